@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "hash_commands.h"
+
+#include "algorithms.h"
+#include "descriptions.h"
+#include "digest.h"
+#include "local_path.h"
+#include "result_display.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+bool is_valid(const QString& name) { return find_algorithm(name.toStdString()) != nullptr; }
+
+// A path as a terminal can show it safely: control characters (a line feed, an escape sequence
+// hidden in a file name) are written as \xHH.
+QString printable(const QString& path)
+{
+    QString text;
+    for (const QChar c : path) {
+        if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b)
+{
+    if (!is_valid(b)) {
+        display.set_result_text(NO_SUCH_ALGORITHM);
+        return;
+    }
+    const std::string algorithm = b.toStdString();
+    const std::string input = a.toStdString();
+    display.set_result_text(QString::fromStdString(hash_it(input, algorithm)));
+    display.set_info_line(QString::fromStdString(input_description(algorithm, input)));
+}
+
+void hashfile(
+    ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash)
+{
+    if (!is_valid(type_of_hash_wanted)) {
+        display.set_result_text(NO_SUCH_ALGORITHM);
+        return;
+    }
+    if (stringtohash.isEmpty()) {
+        display.set_info_line(NO_FILE_SELECTED);
+        return;
+    }
+    const std::string algorithm = type_of_hash_wanted.toStdString();
+    const FileDigest result = hash_file_chunks(local_file_name(stringtohash), algorithm);
+    if (!result) {
+        std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
+            qUtf8Printable(printable(stringtohash)), result.error.message().c_str());
+        return;
+    }
+    display.set_result_text(QString::fromStdString(result.digest));
+    display.set_info_line(
+        QString::fromStdString(file_description(algorithm, stringtohash.toStdString())));
+}

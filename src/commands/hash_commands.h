@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class ResultDisplay;
+class QString;
+
+inline constexpr const char* NO_SUCH_ALGORITHM = "There is no spoon";
+inline constexpr const char* NO_FILE_SELECTED = "You need to select a file first";
+
+// "Kivo text": digests the input text `a` with the algorithm named `b`.
+void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b);
+
+// "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
+// cannot be read leaves the display as it was; the reason goes to the standard error stream.
+void hashfile(
+    ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash);

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "result_copying.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+
+CopyNotice::CopyNotice(QLabel& label)
+    : label_(label)
+{
+    hide_timer_.setSingleShot(true);
+    hide_timer_.setInterval(VISIBLE_MS);
+    QObject::connect(&hide_timer_, &QTimer::timeout, &label_, &QLabel::hide);
+}
+
+void CopyNotice::show()
+{
+    label_.show();
+    label_.raise();
+    hide_timer_.start(); // restarting drops the earlier click's deadline
+}
+
+void copytextbox(const QString& content, CopyNotice& notice)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(content + u'\n');
+    QApplication::processEvents();
+    notice.show();
+}

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: MIT
+#include "main_window.h"
+
+#include "algorithms.h"
+#include "descriptions.h"
+#include "file_selection.h"
+#include "hash_commands.h"
+#include "my_title_bar.h"
+#include "palette.h"
+#include "result_copying.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
+constexpr int TEXT_FIELD_LINES = 3;
+constexpr int TEXT_FIELD_PADDING = 5;
+
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Places `control` at window coordinates; without a height it keeps its natural height.
+template <typename Control>
+Control* place(Control* control, int x, int y, int width, int height = 0)
+{
+    control->setGeometry(x, y, width, height > 0 ? height : control->sizeHint().height());
+    return control;
+}
+
+QWidget* filled_rectangle(QWidget* parent, const char* name, const char* colour)
+{
+    auto* rectangle = new QWidget(parent);
+    rectangle->setObjectName(QString::fromLatin1(name));
+    rectangle->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
+    rectangle->setAttribute(Qt::WA_StyledBackground);
+    return rectangle;
+}
+
+QPushButton* flat_button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: orange; border: none; }"));
+    // A click leaves the keyboard focus where the user was typing.
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* colour, Qt::Alignment alignment)
+{
+    auto* line = new QLabel(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    // Shown as the characters they are: a file name like "<b>x</b>" is never rendered.
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(alignment | Qt::AlignVCenter);
+    line->setStyleSheet(QStringLiteral("QLabel { background: #333; color: %1; }").arg(colour));
+    return line;
+}
+
+QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* background)
+{
+    auto* field = new QPlainTextEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: #eee; "
+                                        "border: none; padding: %2px; }")
+                             .arg(background)
+                             .arg(TEXT_FIELD_PADDING));
+    field->document()->setDocumentMargin(0);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return field;
+}
+
+int text_field_height(const QPlainTextEdit* field)
+{
+    return TEXT_FIELD_LINES * field->fontMetrics().lineSpacing() + 2 * TEXT_FIELD_PADDING;
+}
+
+} // namespace
+
+QString exact_text(const QPlainTextEdit& field)
+{
+    // The raw text separates paragraphs with U+2029; Shift+Return puts U+2028 inside one.
+    QString text = field.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+MainWindow::MainWindow()
+{
+    setObjectName(QStringLiteral("root"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(WINDOW_GEOMETRY.size());
+    move(WINDOW_GEOMETRY.topLeft());
+
+    title_bar = new MyTitleBar(this, *this);
+
+    window = new QWidget(this);
+    window->setObjectName(QStringLiteral("window"));
+    window->setStyleSheet(QStringLiteral("background: %1;").arg(WINDOW_BACKGROUND));
+    window->setAttribute(Qt::WA_StyledBackground);
+
+    place(filled_rectangle(this, "btndummy1", "#888"), 9, 61, 382, 60);
+    place(filled_rectangle(this, "btndummy2", "orange"), 0, 23, 400, 1);
+    place(filled_rectangle(this, "btndummy3", "orange"), 0, 239, 400, 1);
+    place(filled_rectangle(this, "btndummy4", "orange"), 0, 0, 400, 1);
+    place(filled_rectangle(this, "btndummy5", "orange"), 0, 0, 1, 250);
+    place(filled_rectangle(this, "btndummy6", "orange"), 399, 0, 1, 250);
+
+    hashtext = text_field(this, "hashtext", "#222");
+    place(hashtext, 10, 62, 380, text_field_height(hashtext));
+    hashtext->setFocus();
+
+    // The flat "clam" look of the drop-down box; its open list keeps the default colours.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("combo"));
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: #222; color: orange; "
+                                        "border: 1px solid #222; }"));
+    combo->setEditable(true);
+    // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QStringList cache;
+    for (const std::string_view name : algos_available())
+        cache << qt(name);
+    combo->addItems(cache);
+    combo->setCurrentIndex(combo->findText(qt(DEFAULT_ALGORITHM)));
+    place(combo, 10, 130, 70);
+    connect(combo, &QComboBox::activated, this, &MainWindow::callbackfunc);
+
+    auto* btnopenfile = place(flat_button(this, "btnopenfile", tr("open")), 330, 34, 60, 18);
+    auto* btn = place(flat_button(this, "btn", tr("Kivo text")), 330, 130, 60, 18);
+    auto* btnhashfile = place(flat_button(this, "btnhashfile", tr("Kivo file")), 260, 130, 60, 18);
+    connect(btnopenfile, &QPushButton::clicked, this, &MainWindow::choose_file);
+    connect(btn, &QPushButton::clicked, this,
+        [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
+    connect(btnhashfile, &QPushButton::clicked, this,
+        [this] { hashfile(*this, combo->currentText(), fileloc); });
+
+    hashedresultbox = text_field(this, "hashedresultbox", "#333");
+    place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox));
+    hashedresultbox->setReadOnly(true);
+    // No caret and no selection: a press anywhere copies the whole content instead.
+    hashedresultbox->setTextInteractionFlags(Qt::NoTextInteraction);
+    hashedresultbox->setFocusPolicy(Qt::NoFocus);
+    hashedresultbox->viewport()->setCursor(Qt::PointingHandCursor);
+    hashedresultbox->viewport()->installEventFilter(this);
+    set_result_text(QStringLiteral(" "));
+
+    place(label(this, "fileinfolabel", "orange", Qt::AlignLeft), 10, 34, 40)->setText(tr("File: "));
+    filelocationlabel = place(label(this, "filelocationlabel", "#eee", Qt::AlignLeft), 41, 34, 280);
+    filelocationlabel->setText(tr("No file selected."));
+
+    hashinfolabel = place(label(this, "hashinfolabel", "orange", Qt::AlignLeft), 10, 158, 380);
+    copiedlabel = place(label(this, "copiedlabel", "orange", Qt::AlignHCenter), 110, 130, 114);
+    copiedlabel->setText(tr("Copied to clipboard"));
+    copiedlabel->hide();
+    copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(title_bar);
+    stack->addWidget(window, 1);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::set_result_text(const QString& text)
+{
+    hashedresultbox->setReadOnly(false);
+    hashedresultbox->setPlainText(text);
+    hashedresultbox->setReadOnly(true);
+}
+
+void MainWindow::set_info_line(const QString& text) { hashinfolabel->setText(text); }
+
+void MainWindow::callbackfunc()
+{
+    hashtext->setFocus();
+    combo->lineEdit()->deselect();
+}
+
+void MainWindow::choose_file()
+{
+    fileloc = openfile(this);
+    filelocationlabel->setText(
+        QString::fromStdString(shorten_text(fileloc.toStdString(), PATH_LINE_LIMIT)));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == hashedresultbox->viewport()
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick)) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            copytextbox(exact_text(*hashedresultbox), *copy_notice);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "result_display.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class CopyNotice;
+class MyTitleBar;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The one borderless 400 × 240 window. Every control sits at fixed window coordinates, and
+// later controls lie above earlier ones.
+class MainWindow : public QWidget, public ResultDisplay {
+    Q_OBJECT
+
+public:
+    MainWindow();
+    ~MainWindow() override;
+
+    void set_result_text(const QString& text) override;
+    void set_info_line(const QString& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void callbackfunc();
+    void choose_file();
+
+    QString fileloc; // the selected file's path as the dialog gave it; empty when none
+    MyTitleBar* title_bar;
+    QWidget* window;
+    QPlainTextEdit* hashtext;
+    QComboBox* combo;
+    QPlainTextEdit* hashedresultbox;
+    QLabel* filelocationlabel;
+    QLabel* hashinfolabel;
+    QLabel* copiedlabel;
+    std::unique_ptr<CopyNotice> copy_notice;
+};
+
+// The text of a text field exactly as entered. QPlainTextEdit::toPlainText() would turn each
+// no-break space into a plain space; here only line breaks change, each to a single line feed.
+QString exact_text(const QPlainTextEdit& field);

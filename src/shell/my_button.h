@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPushButton>
+
+#include <functional>
+
+// The title bar's small flat button. While the pointer is over it, it turns into a plain orange
+// block: the caption stays orange on an orange background.
+class MyButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit MyButton(QWidget* master, const QString& text = QStringLiteral("x"),
+        std::function<void()> command = {});
+
+    void on_enter(QEnterEvent* event);
+    void on_leave(QEvent* event);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void set_background(const char* colour);
+};

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "my_title_bar.h"
+
+#include "about.h"
+#include "my_button.h"
+#include "palette.h"
+#include "result_display.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display)
+    : QFrame(master)
+    , display_(display)
+    , title_label(new QLabel(this))
+    , close_button(new MyButton(this, QStringLiteral("x"), [master] { master->close(); }))
+    , other_button(new MyButton(this, QStringLiteral("?"), [this] { on_other(); }))
+{
+    setObjectName(QStringLiteral("title_bar"));
+    title_label->setObjectName(QStringLiteral("title_label"));
+    close_button->setObjectName(QStringLiteral("close_button"));
+    other_button->setObjectName(QStringLiteral("other_button"));
+    title_label->setTextFormat(Qt::PlainText);
+    // A label lets presses through to its parent; this one keeps them, so they never drag.
+    title_label->installEventFilter(this);
+    set_colours(TITLE_BACKGROUND, TITLE_BACKGROUND);
+    set_title(QStringLiteral("Kivo"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0); // inside the one-pixel border of the style sheet
+    layout->setSpacing(0);
+    layout->addWidget(title_label, 0, Qt::AlignVCenter);
+    layout->addStretch();
+    layout->addWidget(other_button, 0, Qt::AlignVCenter);
+    layout->addWidget(close_button, 0, Qt::AlignVCenter);
+}
+
+void MyTitleBar::set_title(const QString& new_title)
+{
+    title = new_title;
+    title_label->setText(title);
+}
+
+void MyTitleBar::on_press(QMouseEvent* event)
+{
+    xwin = event->position().toPoint().x();
+    ywin = event->position().toPoint().y();
+    set_colours("#222", TITLE_BACKGROUND_HOVER);
+}
+
+void MyTitleBar::on_move(QMouseEvent* event)
+{
+    const QPoint pointer = event->globalPosition().toPoint();
+    window()->move(pointer.x() - xwin, pointer.y() - ywin);
+}
+
+void MyTitleBar::on_release(QMouseEvent*) { set_colours(TITLE_BACKGROUND, TITLE_BACKGROUND); }
+
+void MyTitleBar::on_other()
+{
+    display_.set_info_line(QString());
+    display_.set_result_text(about_text());
+}
+
+void MyTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        on_press(event);
+}
+
+void MyTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        on_move(event);
+}
+
+void MyTitleBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        on_release(event);
+}
+
+bool MyTitleBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == title_label) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void MyTitleBar::set_colours(const char* bar, const char* label)
+{
+    setStyleSheet(QStringLiteral("MyTitleBar { background: %1; border: 1px solid %2; }")
+                      .arg(bar, TITLE_BACKGROUND));
+    title_label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; }").arg(label, TITLE_FOREGROUND));
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFrame>
+
+class ResultDisplay;
+class MyButton;
+class QLabel;
+class QMouseEvent;
+
+// The window's own title bar: the name on the left, "?" and "x" on the right. Dragging the bar
+// by its empty part moves the window; a press on the name or on a button does not.
+class MyTitleBar : public QFrame {
+    Q_OBJECT
+
+public:
+    MyTitleBar(QWidget* master, ResultDisplay& display);
+
+    void set_title(const QString& title);
+
+    void on_press(QMouseEvent* event);
+    void on_move(QMouseEvent* event);
+    void on_release(QMouseEvent* event);
+    // "?": blanks the info line and shows the about text in the result box.
+    void on_other();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void set_colours(const char* bar, const char* label);
+
+    ResultDisplay& display_;
+    QString title;
+    QLabel* title_label;
+    MyButton* close_button;
+    MyButton* other_button;
+    // The pointer's offset from the bar's (and so the window's) top-left corner at the last press.
+    int xwin = 0;
+    int ywin = 0;
+};

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// What the info line and the path line say: cuts by code point, then line feeds removed.
+#include "descriptions.h"
+
+#include <QTest>
+
+class TestDescriptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shorten_data();
+    void shorten();
+    void input_descriptions_data();
+    void input_descriptions();
+    void file_descriptions_data();
+    void file_descriptions();
+};
+
+void TestDescriptions::shorten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << "" << 38 << "";
+    QTest::newRow("exactly at the limit") << QString(38, 'a') << 38 << QString(38, 'a');
+    QTest::newRow("one over the limit") << QString(39, 'a') << 38 << QString(38, 'a') + "...";
+    QTest::newRow("accents count once") << QString(38, u'é') << 38 << QString(38, u'é');
+    QTest::newRow("cut after an accent") << QString(39, u'é') << 38 << QString(38, u'é') + "...";
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("beyond the BMP counts once") << clef.repeated(38) << 38 << clef.repeated(38);
+    QTest::newRow("never cuts a surrogate pair")
+        << clef.repeated(39) << 38 << clef.repeated(38) + "...";
+    QTest::newRow("limit zero") << "x" << 0 << "...";
+}
+
+void TestDescriptions::shorten()
+{
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, expected);
+    QCOMPARE(
+        QString::fromStdString(shorten_text(text.toStdString(), static_cast<std::size_t>(limit))),
+        expected);
+}
+
+void TestDescriptions::input_descriptions_data()
+{
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty input") << "sha256"
+                                 << ""
+                                 << "sha256 hash for input ''";
+    QTest::newRow("exactly 60 with the quote")
+        << "sha256" << QString(36, 'x') << "sha256 hash for input '" + QString(36, 'x') + "'";
+    QTest::newRow("37 characters lose the quote")
+        << "sha256" << QString(37, 'x') << "sha256 hash for input '" + QString(37, 'x') + "...";
+    QTest::newRow("long input under sha3_512")
+        << "sha3_512" << QString(80, 'y') << "sha3_512 hash for input '" + QString(35, 'y') + "...";
+    QTest::newRow("two lines run together") << "md5"
+                                            << "one\ntwo"
+                                            << "md5 hash for input 'onetwo'";
+    QTest::newRow("line feeds count before they go") << "sha256" << QString(36, '\n') + "abc"
+                                                     << "sha256 hash for input 'a...";
+    QTest::newRow("tabs and no-break spaces stay")
+        << "sha1" << QString::fromUtf8("a\tb\u00a0c")
+        << QString::fromUtf8("sha1 hash for input 'a\tb\u00a0c'");
+    QTest::newRow("markup stays text") << "md5"
+                                       << "<b>&amp;</b>"
+                                       << "md5 hash for input '<b>&amp;</b>'";
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("code points, not UTF-16 units")
+        << "sha256" << clef.repeated(40) << "sha256 hash for input '" + clef.repeated(37) + "...";
+}
+
+void TestDescriptions::input_descriptions()
+{
+    QFETCH(QString, algorithm);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(
+        QString::fromStdString(input_description(algorithm.toStdString(), input.toStdString())),
+        expected);
+}
+
+void TestDescriptions::file_descriptions_data()
+{
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short path") << "sha512"
+                                << "/tmp/a b"
+                                << "sha512 hash for file /tmp/a b";
+    QTest::newRow("long path") << "md5"
+                               << "/home/user/" + QString(60, 'p')
+                               << "md5 hash for file /home/user/" + QString(31, 'p') + "...";
+    QTest::newRow("exactly 60") << "md5"
+                                << "/" + QString(41, 'q')
+                                << "md5 hash for file /" + QString(41, 'q');
+    QTest::newRow("line feed in a name") << "sha1"
+                                         << "/tmp/a\nb"
+                                         << "sha1 hash for file /tmp/ab";
+}
+
+void TestDescriptions::file_descriptions()
+{
+    QFETCH(QString, algorithm);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(file_description(algorithm.toStdString(), path.toStdString())),
+        expected);
+}
+
+QTEST_GUILESS_MAIN(TestDescriptions)
+#include "test_descriptions.moc"
