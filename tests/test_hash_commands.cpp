@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// "Kivo text" and "Kivo file" on a recording display: digests, descriptions and messages.
+#include "hash_commands.h"
+#include "result_display.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class RecordingDisplay : public ResultDisplay {
+public:
+    QString result = QStringLiteral(" ");
+    QString info = QStringLiteral("earlier info");
+
+    void set_result_text(const QString& text) override { result = text; }
+    void set_info_line(const QString& text) override { info = text; }
+};
+
+const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+QByteArray write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+class TestHashCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void text_digest_and_description_data();
+    void text_digest_and_description();
+    void invalid_names_data();
+    void invalid_names();
+    void spoon_is_replaced_by_a_valid_digest();
+    void no_file_selected();
+    void file_digest_and_description();
+    void awkward_file_names_data();
+    void awkward_file_names();
+    void name_that_is_not_utf8();
+    void unreadable_file_leaves_display_unchanged_data();
+    void unreadable_file_leaves_display_unchanged();
+};
+
+void TestHashCommands::text_digest_and_description_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<QString>("info");
+    QTest::newRow("abc") << "abc"
+                         << "sha256" << ABC_SHA256 << "sha256 hash for input 'abc'";
+    QTest::newRow("empty text")
+        << ""
+        << "sha256"
+        << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"
+        << "sha256 hash for input ''";
+    // é is the two UTF-8 bytes C3 A9: md5 of them, not of Latin-1 E9.
+    QTest::newRow("e acute as UTF-8")
+        << QString(u'é') << "md5"
+        << "66ddcd97cfdeabb2f6fb8a999b4bc76f" << QString::fromUtf8("md5 hash for input 'é'");
+    QTest::newRow("final line feed kept") << "abc\n"
+                                          << "sha1"
+                                          << "03cfd743661f07975fa2f1220c5194cbaff48451"
+                                          << "sha1 hash for input 'abc'";
+}
+
+void TestHashCommands::text_digest_and_description()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, algorithm);
+    QFETCH(QString, digest);
+    QFETCH(QString, info);
+    RecordingDisplay display;
+    hashbuttonpressed(display, text, algorithm);
+    QCOMPARE(display.result, digest);
+    QCOMPARE(display.info, info);
+}
+
+void TestHashCommands::invalid_names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("capitals") << "SHA256";
+    QTest::newRow("trailing space") << "sha256 ";
+    QTest::newRow("hyphen") << "sha-256";
+    QTest::newRow("empty") << "";
+}
+
+void TestHashCommands::invalid_names()
+{
+    QFETCH(QString, name);
+    RecordingDisplay text_display;
+    hashbuttonpressed(text_display, "abc", name);
+    QCOMPARE(text_display.result, QString(NO_SUCH_ALGORITHM));
+    QCOMPARE(text_display.info, QStringLiteral("earlier info"));
+
+    // Tested before the file: no selection still gives the name's message.
+    RecordingDisplay file_display;
+    hashfile(file_display, name, QString());
+    QCOMPARE(file_display.result, QString(NO_SUCH_ALGORITHM));
+    QCOMPARE(file_display.info, QStringLiteral("earlier info"));
+}
+
+void TestHashCommands::spoon_is_replaced_by_a_valid_digest()
+{
+    RecordingDisplay display;
+    hashbuttonpressed(display, "abc", "SHA256");
+    hashbuttonpressed(display, "abc", "sha256");
+    QCOMPARE(display.result, ABC_SHA256);
+    QCOMPARE(display.info, QStringLiteral("sha256 hash for input 'abc'"));
+}
+
+void TestHashCommands::no_file_selected()
+{
+    RecordingDisplay display;
+    display.result = "an earlier digest";
+    hashfile(display, "sha256", QString());
+    QCOMPARE(display.result, QStringLiteral("an earlier digest"));
+    QCOMPARE(display.info, QString(NO_FILE_SELECTED));
+}
+
+void TestHashCommands::file_digest_and_description()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString(60, 'n'));
+    write_file(path, "abc");
+    RecordingDisplay display;
+    hashfile(display, "sha256", path);
+    QCOMPARE(display.result, ABC_SHA256);
+    QCOMPARE(display.info, ("sha256 hash for file " + path).left(60) + "...");
+}
+
+void TestHashCommands::awkward_file_names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << "a file name with spaces";
+    QTest::newRow("quotes") << "it's \"quoted\"";
+    QTest::newRow("line feed") << "two\nlines";
+    QTest::newRow("leading dashes") << "--help";
+    QTest::newRow("markup") << "<b>bold &amp; <img src=x>";
+    QTest::newRow("shell syntax") << "$(touch pwned); `id` | x";
+    QTest::newRow("beyond the BMP") << QString::fromUcs4(U"clef \U0001D11E");
+}
+
+void TestHashCommands::awkward_file_names()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    write_file(path, "abc");
+    RecordingDisplay display;
+    hashfile(display, "sha256", path);
+    QCOMPARE(display.result, ABC_SHA256);
+    QVERIFY(!QFile::exists(folder.filePath("pwned")));
+}
+
+// Qt shows the byte 0xE9 as U+FFFD; the file is still found by its exact bytes.
+void TestHashCommands::name_that_is_not_utf8()
+{
+    QTemporaryDir folder;
+    const QByteArray raw_name = QFile::encodeName(folder.path()) + "/caf\xe9.txt";
+    const int fd = ::open(raw_name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "abc", 3), 3);
+    ::close(fd);
+
+    const QString as_qt_shows_it = QFile::decodeName(raw_name);
+    QVERIFY(as_qt_shows_it.contains(QChar::ReplacementCharacter));
+    RecordingDisplay display;
+    hashfile(display, "sha256", as_qt_shows_it);
+    ::unlink(raw_name.constData()); // beyond QTemporaryDir's reach
+    QCOMPARE(display.result, ABC_SHA256);
+}
+
+void TestHashCommands::unreadable_file_leaves_display_unchanged_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing file") << "/nonexistent/kivo";
+    QTest::newRow("directory") << "/tmp";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("failing read") << "/proc/self/mem";
+}
+
+void TestHashCommands::unreadable_file_leaves_display_unchanged()
+{
+    QFETCH(QString, path);
+    RecordingDisplay display;
+    display.result = "an earlier digest";
+    hashfile(display, "sha256", path);
+    QCOMPARE(display.result, QStringLiteral("an earlier digest"));
+    QCOMPARE(display.info, QStringLiteral("earlier info"));
+}
+
+QTEST_GUILESS_MAIN(TestHashCommands)
+#include "test_hash_commands.moc"
