@@ -78,6 +78,9 @@ QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* backgr
                              .arg(background)
                              .arg(TEXT_FIELD_PADDING));
     field->document()->setDocumentMargin(0);
+    // Wrapping at the edge, not at word boundaries: laying out a pasted megabyte without spaces
+    // then takes half a second instead of a minute and a half.
+    field->setWordWrapMode(QTextOption::WrapAnywhere);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return field;

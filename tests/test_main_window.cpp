@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: MIT
+// The window: its controls at their places, the start-up state, the input field and the
+// drop-down box, and the buttons driving the commands on the real widgets.
+#include "digest.h"
+#include "main_window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
+{
+    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+void click(QWidget* widget)
+{
+    const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre);
+}
+
+QString digest_of(const QString& text, const char* algorithm)
+{
+    return QString::fromStdString(hash_it(text.toStdString(), algorithm));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void start_up_state();
+    void control_places_data();
+    void control_places();
+    void later_controls_lie_above_earlier_ones();
+    void drop_down_list_order();
+    void typed_name_stays_as_typed();
+    void choice_from_list_returns_to_input();
+    void digested_text_is_exactly_what_was_typed_data();
+    void digested_text_is_exactly_what_was_typed();
+    void return_and_tab_type_into_the_field();
+    void buttons_show_messages();
+    void markup_shows_as_text();
+    void long_digest_wraps_inside_the_box();
+    void megabyte_of_text();
+};
+
+void TestMainWindow::start_up_state()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+
+    QCOMPARE(root.geometry(), QRect(200, 200, 400, 240));
+    QVERIFY(root.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), QStringLiteral(" "));
+    QCOMPARE(
+        control<QLabel>(root, "filelocationlabel")->text(), QStringLiteral("No file selected."));
+    QCOMPARE(control<QLabel>(root, "fileinfolabel")->text(), QStringLiteral("File: "));
+    QCOMPARE(control<QLabel>(root, "hashinfolabel")->text(), QString());
+    QCOMPARE(control<QComboBox>(root, "combo")->currentText(), QStringLiteral("sha256"));
+    QVERIFY(!control(root, "copiedlabel")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control(root, "hashtext"));
+
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QCOMPARE(control<QPlainTextEdit>(root, "hashtext")->toPlainText(), QStringLiteral("typed"));
+}
+
+void TestMainWindow::control_places_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // a height of 0 stands for the control's natural height
+    QTest::newRow("grey frame") << "btndummy1" << QRect(9, 61, 382, 60);
+    QTest::newRow("separator") << "btndummy2" << QRect(0, 23, 400, 1);
+    QTest::newRow("bottom edge") << "btndummy3" << QRect(0, 239, 400, 1);
+    QTest::newRow("top edge") << "btndummy4" << QRect(0, 0, 400, 1);
+    QTest::newRow("left edge") << "btndummy5" << QRect(0, 0, 1, 250);
+    QTest::newRow("right edge") << "btndummy6" << QRect(399, 0, 1, 250);
+    QTest::newRow("input field") << "hashtext" << QRect(10, 62, 380, 0);
+    QTest::newRow("drop-down box") << "combo" << QRect(10, 130, 70, 0);
+    QTest::newRow("open") << "btnopenfile" << QRect(330, 34, 60, 18);
+    QTest::newRow("Kivo text") << "btn" << QRect(330, 130, 60, 18);
+    QTest::newRow("Kivo file") << "btnhashfile" << QRect(260, 130, 60, 18);
+    QTest::newRow("result box") << "hashedresultbox" << QRect(6, 174, 390, 0);
+    QTest::newRow("File caption") << "fileinfolabel" << QRect(10, 34, 40, 0);
+    QTest::newRow("path line") << "filelocationlabel" << QRect(41, 34, 280, 0);
+    QTest::newRow("info line") << "hashinfolabel" << QRect(10, 158, 380, 0);
+    QTest::newRow("copy notice") << "copiedlabel" << QRect(110, 130, 114, 0);
+}
+
+void TestMainWindow::control_places()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    MainWindow root;
+    const QWidget* widget = control(root, name.toLatin1().constData());
+    QCOMPARE(widget->parentWidget(), &root);
+    QCOMPARE(widget->pos(), place.topLeft());
+    QCOMPARE(widget->width(), place.width());
+    if (place.height() > 0)
+        QCOMPARE(widget->height(), place.height());
+    else
+        QVERIFY(widget->height() > 0);
+}
+
+void TestMainWindow::later_controls_lie_above_earlier_ones()
+{
+    MainWindow root;
+    QStringList stacking; // Qt keeps siblings from bottom to top
+    for (const QObject* child : root.children()) {
+        if (child->isWidgetType())
+            stacking << child->objectName();
+    }
+    QCOMPARE(stacking,
+        QStringList({ "title_bar", "window", "btndummy1", "btndummy2", "btndummy3", "btndummy4",
+            "btndummy5", "btndummy6", "hashtext", "combo", "btnopenfile", "btn", "btnhashfile",
+            "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel",
+            "copiedlabel" }));
+}
+
+void TestMainWindow::drop_down_list_order()
+{
+    MainWindow root;
+    const auto* combo = control<QComboBox>(root, "combo");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items,
+        QStringList({ "blake2b", "blake2s", "md5", "sha1", "sha224", "sha256", "sha384", "sha3_224",
+            "sha3_256", "sha3_384", "sha3_512", "sha512" }));
+}
+
+void TestMainWindow::typed_name_stays_as_typed()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* combo = control<QComboBox>(root, "combo");
+    QSignalSpy choices(combo, &QComboBox::activated);
+    combo->lineEdit()->setFocus();
+
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "sha"); // no completion to "sha1"
+    QCOMPARE(combo->currentText(), QStringLiteral("sha"));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "Sha3_256");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCOMPARE(combo->currentText(), QStringLiteral("Sha3_256")); // case kept
+    QCOMPARE(combo->count(), 12); // nothing added to the list
+    QCOMPARE(choices.count(), 0);
+    QCOMPARE(QApplication::focusWidget(), combo);
+}
+
+void TestMainWindow::choice_from_list_returns_to_input()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* combo = control<QComboBox>(root, "combo");
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex md5 = list->model()->index(2, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(md5).center());
+
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(combo->currentText(), QStringLiteral("md5"));
+    QTRY_COMPARE(QApplication::focusWidget(), control(root, "hashtext"));
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+}
+
+void TestMainWindow::digested_text_is_exactly_what_was_typed_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("digested");
+    QTest::newRow("no-break space")
+        << QString::fromUtf8("a\u00a0b") << QString::fromUtf8("a\u00a0b");
+    QTest::newRow("tab") << "a\tb"
+                         << "a\tb";
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    QTest::newRow("beyond the BMP") << clef << clef;
+    QTest::newRow("two lines") << "one\ntwo"
+                               << "one\ntwo";
+    QTest::newRow("carriage return and line feed") << "one\r\ntwo"
+                                                   << "one\ntwo";
+    QTest::newRow("final line break") << "end\n"
+                                      << "end\n";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestMainWindow::digested_text_is_exactly_what_was_typed()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, digested);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    hashtext->insertPlainText(pasted);
+    click(control(root, "btn"));
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
+        digest_of(digested, "sha256"));
+}
+
+void TestMainWindow::return_and_tab_type_into_the_field()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    QTest::keyClicks(hashtext, "a");
+    QTest::keyClick(hashtext, Qt::Key_Tab);
+    QTest::keyClick(hashtext, Qt::Key_Return);
+    QTest::keyClicks(hashtext, "b");
+    QTest::keyClick(hashtext, Qt::Key_Return, Qt::ShiftModifier); // a line break all the same
+    QTest::keyClicks(hashtext, "c");
+    QCOMPARE(exact_text(*hashtext), QStringLiteral("a\t\nb\nc"));
+    QCOMPARE(QApplication::focusWidget(), hashtext);
+
+    click(control(root, "btn")); // a click leaves the focus where the typing was
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
+        digest_of("a\t\nb\nc", "sha256"));
+    QCOMPARE(control<QLabel>(root, "hashinfolabel")->text(),
+        QStringLiteral("sha256 hash for input 'a\tbc'"));
+    QCOMPARE(QApplication::focusWidget(), hashtext);
+}
+
+void TestMainWindow::buttons_show_messages()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* combo = control<QComboBox>(root, "combo");
+    const auto* result = control<QPlainTextEdit>(root, "hashedresultbox");
+    const auto* info = control<QLabel>(root, "hashinfolabel");
+
+    click(control(root, "btnhashfile"));
+    QCOMPARE(info->text(), QStringLiteral("You need to select a file first"));
+    QCOMPARE(result->toPlainText(), QStringLiteral(" "));
+
+    combo->setEditText("SHA256");
+    click(control(root, "btn"));
+    QCOMPARE(result->toPlainText(), QStringLiteral("There is no spoon"));
+    click(control(root, "btnhashfile"));
+    QCOMPARE(result->toPlainText(), QStringLiteral("There is no spoon"));
+    QCOMPARE(info->text(), QStringLiteral("You need to select a file first"));
+
+    combo->setEditText("md5");
+    click(control(root, "btn"));
+    QCOMPARE(result->toPlainText(), digest_of("", "md5"));
+    QCOMPARE(info->text(), QStringLiteral("md5 hash for input ''"));
+}
+
+void TestMainWindow::markup_shows_as_text()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    control<QPlainTextEdit>(root, "hashtext")->insertPlainText("<b>x</b>&amp;");
+    click(control(root, "btn"));
+    const auto* info = control<QLabel>(root, "hashinfolabel");
+    QCOMPARE(info->text(), QStringLiteral("sha256 hash for input '<b>x</b>&amp;'"));
+    QCOMPARE(info->textFormat(), Qt::PlainText);
+    QCOMPARE(control<QLabel>(root, "filelocationlabel")->textFormat(), Qt::PlainText);
+}
+
+void TestMainWindow::long_digest_wraps_inside_the_box()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    control<QComboBox>(root, "combo")->setEditText("sha512");
+    click(control(root, "btn"));
+    auto* result = control<QPlainTextEdit>(root, "hashedresultbox");
+    QCOMPARE(result->toPlainText().size(), 128);
+    QCOMPARE(result->width(), 390);
+    QVERIFY(result->document()->firstBlock().layout()->lineCount() > 1);
+}
+
+void TestMainWindow::megabyte_of_text()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const QString text = clef.repeated(1 << 20);
+    control<QPlainTextEdit>(root, "hashtext")->insertPlainText(text);
+    click(control(root, "btn"));
+    QCOMPARE(
+        control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), digest_of(text, "sha256"));
+    QCOMPARE(control<QLabel>(root, "hashinfolabel")->text(),
+        "sha256 hash for input '" + clef.repeated(37) + "...");
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
