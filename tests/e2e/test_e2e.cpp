@@ -1,0 +1,627 @@
+// SPDX-License-Identifier: MIT
+// The real program in its own Xvfb server, driven as a person would: pointer and keyboard
+// through xdotool, the clipboard through xclip, the screen through ImageMagick's import.
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/prctl.h>
+
+namespace {
+
+// Every wait is bounded by this; it is generous because the sanitizer build starts slowly.
+constexpr int WAIT_MS = 15000;
+
+constexpr QPoint ORIGIN { 200, 200 };
+constexpr QSize WINDOW_SIZE { 400, 240 };
+
+// Window coordinates of what the tests press: the middle of each control.
+constexpr QPoint OPEN_BUTTON { 360, 43 };
+constexpr QPoint TEXT_BUTTON { 360, 139 };
+constexpr QPoint FILE_BUTTON { 290, 139 };
+constexpr QPoint COMBO_TEXT { 30, 139 };
+constexpr QPoint COMBO_ARROW { 72, 139 };
+constexpr QPoint RESULT_BOX { 200, 190 };
+// A point of the bare panel. No window manager runs, so the X server gives the keyboard to the
+// window under the pointer; the pointer rests here while the test types.
+constexpr QPoint PANEL { 200, 125 };
+// Off the window, so that no control shows its hover look on a screenshot.
+constexpr QPoint AWAY { 1000, 700 };
+
+constexpr QRgb ORANGE = qRgb(255, 165, 0);
+
+// A child that the kernel kills when the test dies, even by SIGKILL from a CTest timeout.
+void start_child(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process.start(program, arguments);
+}
+
+struct Run {
+    bool ok = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    start_child(process, program, arguments);
+    if (!process.waitForStarted(WAIT_MS))
+        return { false, {}, process.errorString().toUtf8() };
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(WAIT_MS)) {
+        process.kill();
+        process.waitForFinished(WAIT_MS);
+        return { false, process.readAllStandardOutput(), "timed out" };
+    }
+    return { process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+bool xdo(const QStringList& arguments)
+{
+    const Run result = run(QStringLiteral("xdotool"), arguments);
+    if (!result.ok)
+        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')), result.err.constData());
+    return result.ok;
+}
+
+bool move_to(QPoint screen)
+{
+    return xdo({ "mousemove", QString::number(screen.x()), QString::number(screen.y()) });
+}
+
+bool click(QPoint screen)
+{
+    return xdo(
+        { "mousemove", QString::number(screen.x()), QString::number(screen.y()), "click", "1" });
+}
+
+bool type(const QString& text) { return xdo({ "type", "--delay", "10", "--", text }); }
+
+QByteArray clipboard() { return run(QStringLiteral("xclip"), { "-selection", "clipboard", "-o" }).out; }
+
+QImage screenshot()
+{
+    return QImage::fromData(run(QStringLiteral("import"), { "-window", "root", "png:-" }).out);
+}
+
+// The window's position and size on the screen, as the X server has it.
+QRect geometry(const QString& window)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("xwininfo"), { "-id", window }).out);
+    const auto field = [&](const char* name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(name));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return { field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+        field("Height") };
+}
+
+// The first word of a digest tool's output ("<hex>  -" or "<hex>  (stdin)").
+QByteArray reference_digest(const QStringList& command, const QByteArray& bytes)
+{
+    const Run result = run(command.front(), command.mid(1), bytes);
+    return result.ok ? result.out.left(result.out.indexOf(' ')) : QByteArray();
+}
+
+class Kivo {
+public:
+    Kivo()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir.path());
+        process.setProcessEnvironment(environment);
+        start_child(process, QStringLiteral(KIVO_BINARY), {});
+    }
+
+    ~Kivo()
+    {
+        if (running()) {
+            process.kill();
+            process.waitForFinished(WAIT_MS);
+        }
+        if (QTest::currentTestFailed())
+            qWarning("kivo's standard error:\n%s", process.readAllStandardError().constData());
+    }
+
+    Kivo(const Kivo&) = delete;
+    Kivo& operator=(const Kivo&) = delete;
+
+    bool running() const { return process.state() != QProcess::NotRunning; }
+
+    // The program's mapped windows: the main window, and an open list or dialog when one shows.
+    QStringList visible_windows() const
+    {
+        const QByteArray out = run(QStringLiteral("xdotool"),
+            { "search", "--onlyvisible", "--pid", QString::number(process.processId()) })
+                                   .out;
+        return QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Waits for the main window to be mapped; false when the program shows none or dies first.
+    bool show_window()
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       window = visible_windows().value(0);
+                       return !window.isEmpty() || !running();
+                   },
+                   WAIT_MS)
+            && running();
+    }
+
+    // Waits for a second window (the open list or the dialog) to be mapped; its id, or empty.
+    QString wait_for_other_window() const
+    {
+        QString other;
+        const auto appeared = [&] {
+            for (const QString& id : visible_windows())
+                if (id != window)
+                    other = id;
+            return !other.isEmpty() || !running();
+        };
+        return QTest::qWaitFor(appeared, WAIT_MS) ? other : QString();
+    }
+
+    bool wait_until_alone() const
+    {
+        return QTest::qWaitFor([&] { return visible_windows() == QStringList { window }; }, WAIT_MS);
+    }
+
+    QTemporaryDir runtime_dir;
+    QProcess process;
+    QString window;
+};
+
+// Presses the result box and returns what then reached the clipboard: the first new text, or
+// after the time bound whatever the clipboard holds.
+QByteArray copy_result(QPoint origin = ORIGIN)
+{
+    const QByteArray before = clipboard();
+    if (!click(origin + RESULT_BOX))
+        return {};
+    QByteArray now;
+    // Empty between the program's clear and its new text, so an empty clipboard is not an answer.
+    const auto copied = [&] {
+        now = clipboard();
+        return !now.isEmpty() && now != before;
+    };
+    // After a timeout the caller's comparison shows what the clipboard holds instead.
+    static_cast<void>(QTest::qWaitFor(copied, WAIT_MS));
+    return now;
+}
+
+// Opens the drop-down list with the pointer and picks the entry at `row` with the keyboard.
+bool choose_algorithm(const Kivo& kivo, int row)
+{
+    if (!click(ORIGIN + COMBO_ARROW) || kivo.wait_for_other_window().isEmpty())
+        return false;
+    QStringList keys { "key", "Home" };
+    for (int i = 0; i < row; ++i)
+        keys << "Down";
+    keys << "Return";
+    return xdo(keys) && kivo.wait_until_alone();
+}
+
+// Another program holding a text on the clipboard, as long as it lives or until the clipboard
+// changes hands. xclip stays in the foreground (-quiet), so that it can be ended here.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(const QString& text)
+        : text_(text.toUtf8())
+    {
+        start_child(process, QStringLiteral("xclip"), { "-selection", "clipboard", "-quiet" });
+        process.write(text_);
+        process.closeWriteChannel();
+    }
+
+    ~ClipboardOwner()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(WAIT_MS);
+        }
+    }
+
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    bool holds_text() const
+    {
+        return QTest::qWaitFor([&] { return clipboard() == text_; }, WAIT_MS);
+    }
+
+private:
+    QByteArray text_;
+    QProcess process;
+};
+
+// Replaces the input field's text: each line typed, Return between them.
+bool enter_text(const QStringList& lines)
+{
+    if (!move_to(ORIGIN + PANEL) || !xdo({ "key", "ctrl+a" }))
+        return false;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if ((i > 0 && !xdo({ "key", "Return" })) || !type(lines[i]))
+            return false;
+    return true;
+}
+
+// Replaces the input field's text by pasting `text` from another program.
+bool paste_text(const ClipboardOwner& owner)
+{
+    return owner.holds_text() && move_to(ORIGIN + PANEL) && xdo({ "key", "ctrl+a", "ctrl+v" });
+}
+
+// The centre of the rightmost glyph in the title bar, the close button's "x".
+std::optional<QPoint> find_close_button(const QImage& screen)
+{
+    const auto is_glyph = [&](int x, int y) {
+        const QRgb pixel = screen.pixel(ORIGIN + QPoint(x, y));
+        return qRed(pixel) > 128 && qBlue(pixel) < 64; // orange text, antialiased on #222
+    };
+    const auto column_has_glyph = [&](int x) {
+        for (int y = 1; y < 23; ++y)
+            if (is_glyph(x, y))
+                return true;
+        return false;
+    };
+    int right = 398; // inside the orange right edge
+    while (right > 300 && !column_has_glyph(right))
+        --right;
+    int left = right;
+    while (left > 300 && column_has_glyph(left - 1))
+        --left;
+    if (right == 300)
+        return std::nullopt;
+    int top = 22;
+    int bottom = 1;
+    for (int x = left; x <= right; ++x)
+        for (int y = 1; y < 23; ++y)
+            if (is_glyph(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return QPoint((left + right) / 2, (top + bottom) / 2);
+}
+
+QString colour_name(QRgb colour) { return QColor(colour).name(); }
+
+} // namespace
+
+class TestE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void window_placement();
+    void colours_on_screen();
+    void text_digests_data();
+    void text_digests();
+    void name_in_capitals_data();
+    void name_in_capitals();
+    void file_digest();
+    void title_bar_drag_data();
+    void title_bar_drag();
+    void close_button_ends_program();
+
+private:
+    QProcess xvfb;
+};
+
+void TestE2e::initTestCase()
+{
+    QStringList missing;
+    for (const char* tool : { "Xvfb", "xdotool", "xclip", "xwininfo", "xprop", "import", "rhash",
+             "b2sum", "sha256sum" })
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing << QString::fromLatin1(tool);
+    QVERIFY2(missing.isEmpty(),
+        qPrintable("missing " + missing.join(u' ') + "; scripts/deps test installs them"));
+
+    // The server picks a free display itself and writes its number to standard output.
+    start_child(xvfb, QStringLiteral("Xvfb"),
+        { "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            // Without it the server resets each time its last client leaves, and a program
+            // started during the reset finds no display.
+            "-noreset" });
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; },
+                 WAIT_MS),
+        "Xvfb did not start in time");
+    const QByteArray display = xvfb.readLine().trimmed();
+    QVERIFY2(!display.isEmpty(), xvfb.readAllStandardError().constData());
+    qputenv("DISPLAY", ":" + display);
+}
+
+void TestE2e::cleanupTestCase()
+{
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(WAIT_MS))
+        xvfb.kill();
+}
+
+void TestE2e::init()
+{
+    QVERIFY2(xvfb.state() == QProcess::Running,
+        qPrintable("Xvfb has ended: " + xvfb.readAllStandardError()));
+}
+
+void TestE2e::window_placement()
+{
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QCOMPARE(geometry(kivo.window), QRect(ORIGIN, WINDOW_SIZE));
+
+    // A frameless Qt window asks for no decoration: flags with the decorations bit (2) set, and
+    // the decorations field zero.
+    const Run hints = run(QStringLiteral("xprop"), { "-id", kivo.window, "_MOTIF_WM_HINTS" });
+    const QRegularExpression pattern(QStringLiteral("= (\\w+), (\\w+), (\\w+)"));
+    const QRegularExpressionMatch fields = pattern.match(QString::fromLatin1(hints.out));
+    QVERIFY2(fields.hasMatch(), hints.out.constData());
+    QVERIFY2(fields.captured(1).toUInt(nullptr, 16) & 2, hints.out.constData());
+    QCOMPARE(fields.captured(3).toUInt(nullptr, 16), 0u);
+}
+
+void TestE2e::colours_on_screen()
+{
+    struct Probe {
+        const char* what;
+        QPoint at;
+        QRgb colour;
+    };
+    const QRgb frame = qRgb(0x88, 0x88, 0x88);
+    const QRgb field = qRgb(0x22, 0x22, 0x22);
+    const QRgb panel = qRgb(0x33, 0x33, 0x33);
+    const Probe probes[] = {
+        { "top edge, left end", { 0, 0 }, ORANGE },
+        { "top edge, middle", { 200, 0 }, ORANGE },
+        { "top edge, right end", { 399, 0 }, ORANGE },
+        { "left edge over the title bar", { 0, 10 }, ORANGE },
+        { "left edge, middle", { 0, 120 }, ORANGE },
+        { "left edge, bottom end", { 0, 239 }, ORANGE },
+        { "right edge over the title bar", { 399, 10 }, ORANGE },
+        { "right edge, middle", { 399, 120 }, ORANGE },
+        { "right edge, bottom end", { 399, 239 }, ORANGE },
+        { "bottom edge, middle", { 200, 239 }, ORANGE },
+        { "title bar inside the top edge", { 200, 1 }, field },
+        { "panel inside the left edge", { 1, 120 }, panel },
+        { "panel inside the right edge", { 398, 120 }, panel },
+        { "panel inside the bottom edge", { 200, 238 }, panel },
+        { "separator, left end", { 1, 23 }, ORANGE },
+        { "separator, middle", { 200, 23 }, ORANGE },
+        { "separator, right end", { 398, 23 }, ORANGE },
+        { "panel below the separator", { 200, 24 }, panel },
+        { "frame, top left", { 9, 61 }, frame },
+        { "frame, top middle", { 200, 61 }, frame },
+        { "frame, top right", { 390, 61 }, frame },
+        { "frame, left side", { 9, 90 }, frame },
+        { "frame, right side", { 390, 90 }, frame },
+        { "panel left of the frame", { 8, 90 }, panel },
+        { "panel right of the frame", { 391, 90 }, panel },
+        { "input field, top left", { 10, 62 }, field },
+        { "input field, middle", { 200, 90 }, field },
+        { "input field, right", { 389, 100 }, field },
+        { "panel between frame and drop-down", { 200, 125 }, panel },
+        { "\"open\", top left", { 330, 34 }, ORANGE },
+        { "\"open\", bottom right", { 389, 51 }, ORANGE },
+        { "panel left of \"open\"", { 329, 43 }, panel },
+        { "panel right of \"open\"", { 390, 43 }, panel },
+        { "panel above \"open\"", { 360, 33 }, panel },
+        { "panel below \"open\"", { 360, 52 }, panel },
+        { "\"Kivo text\", top left", { 330, 130 }, ORANGE },
+        { "\"Kivo text\", bottom right", { 389, 147 }, ORANGE },
+        { "panel left of \"Kivo text\"", { 329, 139 }, panel },
+        { "panel right of \"Kivo text\"", { 390, 139 }, panel },
+        { "panel above \"Kivo text\"", { 360, 129 }, panel },
+        { "panel below \"Kivo text\"", { 360, 148 }, panel },
+        { "\"Kivo file\", top left", { 260, 130 }, ORANGE },
+        { "\"Kivo file\", bottom right", { 319, 147 }, ORANGE },
+        { "panel left of \"Kivo file\"", { 259, 139 }, panel },
+        { "panel right of \"Kivo file\"", { 320, 139 }, panel },
+    };
+
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(move_to(AWAY));
+    QImage screen;
+    // Mapped is not yet painted: wait for the window's edge to reach the screen; the program
+    // paints the whole window at once.
+    const auto painted = [&] {
+        screen = screenshot();
+        return !screen.isNull() && screen.pixel(ORIGIN) == ORANGE;
+    };
+    static_cast<void>(QTest::qWaitFor(painted, WAIT_MS));
+    QVERIFY2(!screen.isNull(), "no screenshot");
+
+    QStringList wrong;
+    for (const Probe& probe : probes) {
+        const QRgb seen = screen.pixel(ORIGIN + probe.at);
+        if (seen != probe.colour)
+            wrong << QStringLiteral("%1 (%2, %3): %4, expected %5")
+                         .arg(probe.what)
+                         .arg(probe.at.x())
+                         .arg(probe.at.y())
+                         .arg(colour_name(seen), colour_name(probe.colour));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void TestE2e::text_digests_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("reference");
+    // The drop-down list's order, each name with an independent tool for the same digest.
+    QTest::newRow("blake2b") << 0 << QStringList { "b2sum" };
+    QTest::newRow("blake2s") << 1 << QStringList { "rhash", "--blake2s", "-" };
+    QTest::newRow("md5") << 2 << QStringList { "md5sum" };
+    QTest::newRow("sha1") << 3 << QStringList { "sha1sum" };
+    QTest::newRow("sha224") << 4 << QStringList { "sha224sum" };
+    QTest::newRow("sha256") << 5 << QStringList { "sha256sum" };
+    QTest::newRow("sha384") << 6 << QStringList { "sha384sum" };
+    QTest::newRow("sha3_224") << 7 << QStringList { "rhash", "--sha3-224", "-" };
+    QTest::newRow("sha3_256") << 8 << QStringList { "rhash", "--sha3-256", "-" };
+    QTest::newRow("sha3_384") << 9 << QStringList { "rhash", "--sha3-384", "-" };
+    QTest::newRow("sha3_512") << 10 << QStringList { "rhash", "--sha3-512", "-" };
+    QTest::newRow("sha512") << 11 << QStringList { "sha512sum" };
+}
+
+void TestE2e::text_digests()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, reference);
+    struct Entered {
+        const char* what;
+        QStringList lines;
+        // xdotool types a character outside the keyboard map by remapping a spare key for it,
+        // and the program now and then reads the key with the old map; such text is pasted.
+        bool pasted;
+    };
+    const Entered texts[] = {
+        { "ASCII", { "The quick brown fox jumps over the lazy dog" }, false },
+        { "non-ASCII", { QStringLiteral("héllo wörld ✓") }, true },
+        { "two lines", { "first line", "second line" }, false },
+    };
+
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    // The pick puts the keyboard back into the input field, so the typing below lands there.
+    QVERIFY2(choose_algorithm(kivo, row), "the drop-down list did not open and close");
+    for (const Entered& text : texts) {
+        const QString whole = text.lines.join(u'\n');
+        // Lives until the copy below takes the clipboard over.
+        std::optional<ClipboardOwner> owner;
+        if (text.pasted)
+            QVERIFY2(paste_text(owner.emplace(whole)), "the text was not pasted");
+        else
+            QVERIFY2(enter_text(text.lines), "the text was not typed");
+        QVERIFY(click(ORIGIN + TEXT_BUTTON));
+        const QByteArray expected = reference_digest(reference, whole.toUtf8());
+        QVERIFY2(!expected.isEmpty(), "the reference tool failed");
+        const QByteArray copied = copy_result();
+        QVERIFY2(copied == expected + '\n',
+            qPrintable(QStringLiteral("%1: copied '%2', expected '%3\\n'")
+                           .arg(text.what, QString::fromUtf8(copied), QString::fromLatin1(expected))));
+    }
+}
+
+void TestE2e::name_in_capitals_data()
+{
+    QTest::addColumn<QPoint>("button");
+    QTest::newRow("Kivo text") << TEXT_BUTTON;
+    QTest::newRow("Kivo file, no file selected") << FILE_BUTTON;
+}
+
+void TestE2e::name_in_capitals()
+{
+    QFETCH(QPoint, button);
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(click(ORIGIN + COMBO_TEXT));
+    QVERIFY(xdo({ "key", "ctrl+a" }));
+    QVERIFY(type("SHA256"));
+    QVERIFY(click(ORIGIN + button));
+    QCOMPARE(copy_result(), QByteArray("There is no spoon\n"));
+}
+
+void TestE2e::file_digest()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Not text, and several SHA-256 blocks long with a partial last one.
+    QByteArray bytes(100003, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((7 * i + 3) % 256);
+    const QString path = folder.filePath(QStringLiteral("sample.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(click(ORIGIN + OPEN_BUTTON));
+    const QString dialog = kivo.wait_for_other_window();
+    QVERIFY2(!dialog.isEmpty(), "no file dialog appeared");
+    // The dialog starts with the keyboard in its file-name field.
+    QVERIFY(move_to(geometry(dialog).center()));
+    QVERIFY(type(path));
+    QVERIFY(xdo({ "key", "Return" }));
+    QVERIFY2(kivo.wait_until_alone(), "the file dialog did not close");
+
+    QVERIFY(click(ORIGIN + FILE_BUTTON));
+    const QByteArray expected = reference_digest({ "sha256sum" }, bytes);
+    QCOMPARE(copy_result(), expected + '\n');
+}
+
+void TestE2e::title_bar_drag_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("travel");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("empty part of the bar") << QPoint(200, 10) << QPoint(150, 100)
+                                           << QPoint(150, 100);
+    QTest::newRow("partly off the top-left corner")
+        << QPoint(200, 10) << QPoint(-300, -205) << QPoint(-300, -205);
+    QTest::newRow("title text") << QPoint(12, 10) << QPoint(150, 100) << QPoint(0, 0);
+}
+
+void TestE2e::title_bar_drag()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, travel);
+    QFETCH(QPoint, moved);
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+
+    const QPoint start = ORIGIN + press;
+    QStringList drag { "mousemove", QString::number(start.x()), QString::number(start.y()),
+        "mousedown", "1" };
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = start + travel * step / 5;
+        drag << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+    }
+    drag << "mouseup" << "1";
+    QVERIFY(xdo(drag));
+
+    // The program handles events in order: once the press on the result box has copied, it has
+    // handled the whole drag.
+    const QPoint origin = ORIGIN + moved;
+    QCOMPARE(copy_result(origin), QByteArray(" \n"));
+    QCOMPARE(geometry(kivo.window), QRect(origin, WINDOW_SIZE));
+}
+
+void TestE2e::close_button_ends_program()
+{
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(move_to(AWAY));
+    std::optional<QPoint> close_button;
+    const auto found = [&] {
+        const QImage screen = screenshot();
+        close_button = screen.isNull() ? std::nullopt : find_close_button(screen);
+        return close_button.has_value();
+    };
+    QVERIFY2(QTest::qWaitFor(found, WAIT_MS), "no \"x\" in the title bar");
+    QVERIFY2(close_button->x() > 380, "the rightmost glyph of the title bar is not at its end");
+
+    QVERIFY(click(ORIGIN + *close_button));
+    QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end");
+    QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.process.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestE2e)
+#include "test_e2e.moc"
