@@ -22,8 +22,6 @@ MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display)
     close_button->setObjectName(QStringLiteral("close_button"));
     other_button->setObjectName(QStringLiteral("other_button"));
     title_label->setTextFormat(Qt::PlainText);
-    // A label lets presses through to its parent; this one keeps them, so they never drag.
-    title_label->installEventFilter(this);
     set_colours(TITLE_BACKGROUND, TITLE_BACKGROUND);
     set_title(QStringLiteral("Kivo"));
 
@@ -63,38 +61,28 @@ void MyTitleBar::on_other()
     display_.set_result_text(about_text());
 }
 
+// The label, and a button the pointer has left, pass their mouse events on to the bar; only
+// a press on the bar's own surface starts a drag.
 void MyTitleBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
+        dragging = true;
         on_press(event);
+    }
 }
 
 void MyTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (dragging && (event->buttons() & Qt::LeftButton))
         on_move(event);
 }
 
 void MyTitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (dragging && event->button() == Qt::LeftButton) {
+        dragging = false;
         on_release(event);
-}
-
-bool MyTitleBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == title_label) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            return true;
-        default:
-            break;
-        }
     }
-    return QFrame::eventFilter(watched, event);
 }
 
 void MyTitleBar::set_colours(const char* bar, const char* label)

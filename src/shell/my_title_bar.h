@@ -28,7 +28,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void set_colours(const char* bar, const char* label);
@@ -41,4 +40,5 @@ private:
     // The pointer's offset from the bar's (and so the window's) top-left corner at the last press.
     int xwin = 0;
     int ywin = 0;
+    bool dragging = false; // from a press on the bar's own surface to its release
 };
