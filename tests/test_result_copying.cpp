@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// A press on the result box copies it with a line feed and shows the notice for 3 seconds after
+// the most recent press. The timing rows use the real timer.
+#include "about.h"
+#include "main_window.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
+{
+    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+QPoint centre_of(const QWidget* widget)
+{
+    return widget->mapTo(widget->window(), widget->rect().center());
+}
+
+void press_result_box(MainWindow& root, QPoint at = {})
+{
+    const auto* box = control(root, "hashedresultbox");
+    const QPoint point = at.isNull() ? centre_of(box) : box->mapTo(&root, at);
+    QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(root.windowHandle(), Qt::LeftButton, {}, point);
+}
+
+QString clipboard() { return QApplication::clipboard()->text(); }
+
+} // namespace
+
+class TestResultCopying : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copies_what_the_box_holds();
+    void press_copies_release_does_not();
+    void no_caret_or_selection_left_behind();
+    void notice_stays_three_seconds_after_the_latest_press();
+    void presses_four_seconds_apart_show_the_notice_twice();
+};
+
+void TestResultCopying::copies_what_the_box_holds()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    press_result_box(root);
+    QCOMPARE(clipboard(), QStringLiteral(" \n")); // the initial single space
+
+    control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, centre_of(control(root, "btn")));
+    press_result_box(root, QPoint(380, 40)); // anywhere on the box, past the end of the text
+    QCOMPARE(clipboard(),
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n"));
+
+    QTest::mouseClick(
+        root.windowHandle(), Qt::LeftButton, {}, centre_of(control(root, "other_button")));
+    press_result_box(root);
+    QCOMPARE(clipboard(), about_text() + "\n"); // all of it, not the three lines in view
+}
+
+void TestResultCopying::press_copies_release_does_not()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto* notice = control(root, "copiedlabel");
+    const QPoint box = centre_of(control(root, "hashedresultbox"));
+
+    QApplication::clipboard()->setText("elsewhere");
+    QTest::mouseRelease(root.windowHandle(), Qt::LeftButton, {}, box);
+    QCOMPARE(clipboard(), QStringLiteral("elsewhere"));
+    QVERIFY(!notice->isVisible());
+
+    QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, box);
+    QCOMPARE(clipboard(), QStringLiteral(" \n"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->geometry().topLeft(), QPoint(110, 130));
+    QCOMPARE(control<QLabel>(root, "copiedlabel")->text(), QStringLiteral("Copied to clipboard"));
+    QTest::mouseRelease(root.windowHandle(), Qt::LeftButton, {}, box);
+}
+
+void TestResultCopying::no_caret_or_selection_left_behind()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto* box = control<QPlainTextEdit>(root, "hashedresultbox");
+    QCOMPARE(box->viewport()->cursor().shape(), Qt::PointingHandCursor);
+
+    QTest::mouseClick(
+        root.windowHandle(), Qt::LeftButton, {}, centre_of(control(root, "other_button")));
+    // A drag across the text and a double click would select in an ordinary text box.
+    const QPoint from = box->mapTo(&root, QPoint(10, 10));
+    const QPoint to = box->mapTo(&root, QPoint(300, 40));
+    QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(root.windowHandle(), to);
+    QTest::mouseRelease(root.windowHandle(), Qt::LeftButton, {}, to);
+    QTest::mouseDClick(root.windowHandle(), Qt::LeftButton, {}, from);
+    QVERIFY(!box->textCursor().hasSelection());
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(clipboard(), about_text() + "\n");
+}
+
+void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto* notice = control(root, "copiedlabel");
+    QElapsedTimer clock;
+
+    press_result_box(root);
+    QTest::qWait(2000);
+    press_result_box(root);
+    clock.start();
+    // The first press's 3 seconds end here; the notice stays for the second one's.
+    QTest::qWait(1500);
+    QVERIFY(notice->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
+    QVERIFY2(clock.elapsed() >= 2900, "hidden before 3 s after the latest press");
+}
+
+void TestResultCopying::presses_four_seconds_apart_show_the_notice_twice()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto* notice = control(root, "copiedlabel");
+
+    press_result_box(root);
+    QVERIFY(notice->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 4000);
+    QTest::qWait(700);
+    QVERIFY(!notice->isVisible()); // the gap between the two
+    press_result_box(root);
+    QVERIFY(notice->isVisible());
+}
+
+QTEST_MAIN(TestResultCopying)
+#include "test_result_copying.moc"
