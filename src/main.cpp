@@ -6,6 +6,10 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kivo"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    // Lets desktops match the window to its menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));
     MainWindow root;
     root.show();
     return QApplication::exec();

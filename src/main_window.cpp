@@ -105,6 +105,8 @@ QString exact_text(const QPlainTextEdit& field)
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("root"));
+    // Task bars and window lists show this, since the window draws its own title.
+    setWindowTitle(QStringLiteral("Kivo"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(WINDOW_GEOMETRY.size());
     move(WINDOW_GEOMETRY.topLeft());
@@ -125,12 +127,15 @@ MainWindow::MainWindow()
 
     hashtext = text_field(this, "hashtext", "#222");
     place(hashtext, 10, 62, 380, text_field_height(hashtext));
+    hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
     // The flat "clam" look of the drop-down box; its open list keeps the default colours.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("combo"));
+    combo->setAccessibleName(tr("Algorithm"));
+    combo->setAccessibleDescription(tr("Digest algorithm"));
     combo->setStyleSheet(QStringLiteral("QComboBox { background: #222; color: orange; "
                                         "border: 1px solid #222; }"));
     combo->setEditable(true);
@@ -157,6 +162,8 @@ MainWindow::MainWindow()
     hashedresultbox = text_field(this, "hashedresultbox", "#333");
     place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox));
     hashedresultbox->setReadOnly(true);
+    hashedresultbox->setAccessibleName(tr("Result"));
+    hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
     // No caret and no selection: a press anywhere copies the whole content instead.
     hashedresultbox->setTextInteractionFlags(Qt::NoTextInteraction);
     hashedresultbox->setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,7 @@
 #include "main_window.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,8 @@ private slots:
     void markup_shows_as_text();
     void long_digest_wraps_inside_the_box();
     void megabyte_of_text();
+    void accessible_roles_and_names_data();
+    void accessible_roles_and_names();
 };
 
 void TestMainWindow::start_up_state()
@@ -304,6 +307,48 @@ void TestMainWindow::megabyte_of_text()
         control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), digest_of(text, "sha256"));
     QCOMPARE(control<QLabel>(root, "hashinfolabel")->text(),
         "sha256 hash for input '" + clef.repeated(37) + "...");
+}
+
+void TestMainWindow::accessible_roles_and_names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("accessible_name");
+    QTest::newRow("open") << "btnopenfile" << QAccessible::Button << "open";
+    QTest::newRow("Kivo text") << "btn" << QAccessible::Button << "Kivo text";
+    QTest::newRow("Kivo file") << "btnhashfile" << QAccessible::Button << "Kivo file";
+    QTest::newRow("input field") << "hashtext" << QAccessible::EditableText << "Text to digest";
+    // On Linux Qt names an editable drop-down box by its text; what it is for goes in the
+    // description.
+    QTest::newRow("drop-down box") << "combo" << QAccessible::ComboBox << "sha256";
+    QTest::newRow("result box") << "hashedresultbox" << QAccessible::EditableText << "Result";
+    QTest::newRow("close") << "close_button" << QAccessible::Button << "Close";
+    QTest::newRow("about") << "other_button" << QAccessible::Button << "About Kivo";
+    // Lines that speak their current text.
+    QTest::newRow("path line") << "filelocationlabel" << QAccessible::StaticText
+                               << "No file selected.";
+    QTest::newRow("info line") << "hashinfolabel" << QAccessible::StaticText
+                               << "sha256 hash for input 'abc'";
+}
+
+void TestMainWindow::accessible_roles_and_names()
+{
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, accessible_name);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
+    click(control(root, "btn"));
+    QAccessibleInterface* accessible
+        = QAccessible::queryAccessibleInterface(control(root, name.toLatin1().constData()));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), accessible_name);
+    if (role == QAccessible::ComboBox)
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Digest algorithm"));
+    QCOMPARE(root.windowTitle(), QStringLiteral("Kivo"));
 }
 
 QTEST_MAIN(TestMainWindow)

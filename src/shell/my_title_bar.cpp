@@ -21,6 +21,8 @@ MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display)
     title_label->setObjectName(QStringLiteral("title_label"));
     close_button->setObjectName(QStringLiteral("close_button"));
     other_button->setObjectName(QStringLiteral("other_button"));
+    close_button->setAccessibleName(tr("Close"));
+    other_button->setAccessibleName(tr("About Kivo"));
     title_label->setTextFormat(Qt::PlainText);
     set_colours(TITLE_BACKGROUND, TITLE_BACKGROUND);
     set_title(QStringLiteral("Kivo"));
