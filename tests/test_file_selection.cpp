@@ -2,6 +2,7 @@
 // "open" through the real file dialog, then "Kivo file". On the offscreen platform Qt has no
 // desktop dialog, so this drives Qt's own widget dialog, as a user without a desktop would see.
 #include "main_window.h"
+#include "window_helpers.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -18,20 +19,6 @@
 namespace {
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-
-template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
-{
-    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
-void click(QWidget* widget)
-{
-    const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre);
-}
 
 // Presses "open" and answers the modal dialog once it shows: types `path` into its name field
 // and presses Return, or cancels when `path` is empty. Returns whether the dialog appeared.

@@ -3,6 +3,7 @@
 // drop-down box, and the buttons driving the commands on the real widgets.
 #include "digest.h"
 #include "main_window.h"
+#include "window_helpers.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -17,20 +18,6 @@
 #include <QTextLayout>
 
 namespace {
-
-template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
-{
-    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
-void click(QWidget* widget)
-{
-    const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre);
-}
 
 QString digest_of(const QString& text, const char* algorithm)
 {

@@ -3,6 +3,7 @@
 // the most recent press. The timing rows use the real timer.
 #include "about.h"
 #include "main_window.h"
+#include "window_helpers.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -11,19 +12,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
-{
-    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
-QPoint centre_of(const QWidget* widget)
-{
-    return widget->mapTo(widget->window(), widget->rect().center());
-}
 
 void press_result_box(MainWindow& root, QPoint at = {})
 {

@@ -3,6 +3,7 @@
 // so that Qt's hit-testing decides which control gets them.
 #include "about.h"
 #include "main_window.h"
+#include "window_helpers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,19 +14,6 @@
 #include <QTimer>
 
 namespace {
-
-template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
-{
-    auto* found = root.findChild<Control*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
-QPoint centre_of(const QWidget* widget)
-{
-    return widget->mapTo(widget->window(), widget->rect().center());
-}
 
 // Moves the pointer, with whatever buttons are held, to `screen` in screen coordinates.
 void move_pointer_to(QWidget& root, QPoint screen)
