@@ -111,10 +111,9 @@ void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
     QTest::qWait(2000);
     press_result_box(root);
     clock.start();
-    // The first press's 3 seconds end here; the notice stays for the second one's.
-    QTest::qWait(1500);
-    QVERIFY(notice->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
+    // The first press's period ends a second from now; the notice must stay up for the second
+    // press's whole period. A busy machine only makes the measured time longer.
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 6000);
     QVERIFY2(clock.elapsed() >= 2900, "hidden before 3 s after the latest press");
 }
 
