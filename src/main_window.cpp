@@ -192,9 +192,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::set_result_text(const QString& text)
 {
-    hashedresultbox->setReadOnly(false);
+    // The box is read-only to the user only; the whole content is replaced and shown from its
+    // first line, with no undo history.
     hashedresultbox->setPlainText(text);
-    hashedresultbox->setReadOnly(true);
 }
 
 void MainWindow::set_info_line(const QString& text) { hashinfolabel->setText(text); }
