@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real program in its own Xvfb server, driven as a person would: pointer and keyboard
 // through xdotool, the clipboard through xclip, the screen through ImageMagick's import.
-#include <QDeadlineTimer>
+#include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -17,7 +19,7 @@
 namespace {
 
 // Every wait is bounded by this; it is generous because the sanitizer build starts slowly.
-constexpr int WAIT_MS = 15000;
+constexpr int WAIT_MS = 10000;
 
 constexpr QPoint ORIGIN { 200, 200 };
 constexpr QSize WINDOW_SIZE { 400, 240 };
@@ -88,7 +90,10 @@ bool click(QPoint screen)
 
 bool type(const QString& text) { return xdo({ "type", "--delay", "10", "--", text }); }
 
-QByteArray clipboard() { return run(QStringLiteral("xclip"), { "-selection", "clipboard", "-o" }).out; }
+QByteArray clipboard()
+{
+    return run(QStringLiteral("xclip"), { "-selection", "clipboard", "-o" }).out;
+}
 
 QImage screenshot()
 {
@@ -120,19 +125,28 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir.path());
+        // Its own folders: the file dialog keeps its state in the configuration folder.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
         start_child(process, QStringLiteral(KIVO_BINARY), {});
     }
 
     ~Kivo()
     {
-        if (running()) {
+        const bool ended_early = !running();
+        if (!ended_early) {
             process.kill();
             process.waitForFinished(WAIT_MS);
         }
-        if (QTest::currentTestFailed())
-            qWarning("kivo's standard error:\n%s", process.readAllStandardError().constData());
+        if (!QTest::currentTestFailed())
+            return;
+        if (ended_early)
+            qWarning("kivo had ended: %s, status %d",
+                process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited",
+                process.exitCode());
+        qWarning("kivo's standard error:\n%s", process.readAllStandardError().constData());
     }
 
     Kivo(const Kivo&) = delete;
@@ -176,10 +190,11 @@ public:
 
     bool wait_until_alone() const
     {
-        return QTest::qWaitFor([&] { return visible_windows() == QStringList { window }; }, WAIT_MS);
+        return QTest::qWaitFor(
+            [&] { return visible_windows() == QStringList { window }; }, WAIT_MS);
     }
 
-    QTemporaryDir runtime_dir;
+    QTemporaryDir home;
     QProcess process;
     QString window;
 };
@@ -258,7 +273,7 @@ bool enter_text(const QStringList& lines)
     return true;
 }
 
-// Replaces the input field's text by pasting `text` from another program.
+// Replaces the input field's text by pasting what `owner` holds.
 bool paste_text(const ClipboardOwner& owner)
 {
     return owner.holds_text() && move_to(ORIGIN + PANEL) && xdo({ "key", "ctrl+a", "ctrl+v" });
@@ -309,6 +324,7 @@ private slots:
     void init();
     void window_placement();
     void colours_on_screen();
+    void typing_reaches_input_field_at_start();
     void text_digests_data();
     void text_digests();
     void name_in_capitals_data();
@@ -338,9 +354,9 @@ void TestE2e::initTestCase()
             // Without it the server resets each time its last client leaves, and a program
             // started during the reset finds no display.
             "-noreset" });
-    QVERIFY2(QTest::qWaitFor(
-                 [&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; },
-                 WAIT_MS),
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; }, WAIT_MS),
         "Xvfb did not start in time");
     const QByteArray display = xvfb.readLine().trimmed();
     QVERIFY2(!display.isEmpty(), xvfb.readAllStandardError().constData());
@@ -371,9 +387,13 @@ void TestE2e::window_placement()
     const Run hints = run(QStringLiteral("xprop"), { "-id", kivo.window, "_MOTIF_WM_HINTS" });
     const QRegularExpression pattern(QStringLiteral("= (\\w+), (\\w+), (\\w+)"));
     const QRegularExpressionMatch fields = pattern.match(QString::fromLatin1(hints.out));
-    QVERIFY2(fields.hasMatch(), hints.out.constData());
-    QVERIFY2(fields.captured(1).toUInt(nullptr, 16) & 2, hints.out.constData());
-    QCOMPARE(fields.captured(3).toUInt(nullptr, 16), 0u);
+    bool flags_read = false;
+    bool decorations_read = false;
+    const uint flags = fields.captured(1).toUInt(&flags_read, 0);
+    const uint decorations = fields.captured(3).toUInt(&decorations_read, 0);
+    QVERIFY2(flags_read && decorations_read, hints.out.constData());
+    QVERIFY2(flags & 2, hints.out.constData());
+    QCOMPARE(decorations, 0u);
 }
 
 void TestE2e::colours_on_screen()
@@ -460,6 +480,18 @@ void TestE2e::colours_on_screen()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
+void TestE2e::typing_reaches_input_field_at_start()
+{
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(move_to(ORIGIN + PANEL));
+    QVERIFY(type("abc"));
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
+    // FIPS 180-2, appendix B.1: SHA-256 of "abc".
+    QCOMPARE(copy_result(),
+        QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n"));
+}
+
 void TestE2e::text_digests_data()
 {
     QTest::addColumn<int>("row");
@@ -513,8 +545,9 @@ void TestE2e::text_digests()
         QVERIFY2(!expected.isEmpty(), "the reference tool failed");
         const QByteArray copied = copy_result();
         QVERIFY2(copied == expected + '\n',
-            qPrintable(QStringLiteral("%1: copied '%2', expected '%3\\n'")
-                           .arg(text.what, QString::fromUtf8(copied), QString::fromLatin1(expected))));
+            qPrintable(
+                QStringLiteral("%1: copied '%2', expected '%3\\n'")
+                    .arg(text.what, QString::fromUtf8(copied), QString::fromLatin1(expected))));
     }
 }
 
@@ -555,8 +588,10 @@ void TestE2e::file_digest()
     QVERIFY(click(ORIGIN + OPEN_BUTTON));
     const QString dialog = kivo.wait_for_other_window();
     QVERIFY2(!dialog.isEmpty(), "no file dialog appeared");
-    // The dialog starts with the keyboard in its file-name field.
-    QVERIFY(move_to(geometry(dialog).center()));
+    // Click into the file-name field, 54 pixels above the dialog's bottom edge, before typing:
+    // the slower sanitizer build shows the dialog before the field has the keyboard.
+    const QRect area = geometry(dialog);
+    QVERIFY(click({ area.center().x(), area.bottom() - 54 }));
     QVERIFY(type(path));
     QVERIFY(xdo({ "key", "Return" }));
     QVERIFY2(kivo.wait_until_alone(), "the file dialog did not close");
@@ -571,8 +606,8 @@ void TestE2e::title_bar_drag_data()
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<QPoint>("travel");
     QTest::addColumn<QPoint>("moved");
-    QTest::newRow("empty part of the bar") << QPoint(200, 10) << QPoint(150, 100)
-                                           << QPoint(150, 100);
+    QTest::newRow("empty part of the bar")
+        << QPoint(200, 10) << QPoint(150, 100) << QPoint(150, 100);
     QTest::newRow("partly off the top-left corner")
         << QPoint(200, 10) << QPoint(-300, -205) << QPoint(-300, -205);
     QTest::newRow("title text") << QPoint(12, 10) << QPoint(150, 100) << QPoint(0, 0);
@@ -593,7 +628,8 @@ void TestE2e::title_bar_drag()
         const QPoint at = start + travel * step / 5;
         drag << "mousemove" << QString::number(at.x()) << QString::number(at.y());
     }
-    drag << "mouseup" << "1";
+    drag << "mouseup"
+         << "1";
     QVERIFY(xdo(drag));
 
     // The program handles events in order: once the press on the result box has copied, it has
