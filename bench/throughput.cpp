@@ -88,6 +88,28 @@ std::optional<std::string> in_memory(
     return hex(digest, length);
 }
 
+// The same bytes in memory fed one block per update, as Kivo feeds them: the best that Kivo's
+// reading could reach, which shows what the per-update overhead alone costs.
+std::optional<std::string> in_memory_by_blocks(
+    const Algorithm& algorithm, const std::vector<unsigned char>& bytes)
+{
+    EVP_MD* method = EVP_MD_fetch(nullptr, algorithm.openssl_name, nullptr);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    bool done = method && context && EVP_DigestInit_ex2(context, method, nullptr);
+    const std::size_t block = algorithm.block_bytes;
+    for (std::size_t offset = 0; done && offset < bytes.size(); offset += block)
+        done = EVP_DigestUpdate(
+            context, bytes.data() + offset, std::min(block, bytes.size() - offset));
+    done = done && EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    EVP_MD_free(method);
+    if (!done)
+        return std::nullopt;
+    return hex(digest, length);
+}
+
 // Runs `argv` with its standard output in a pipe and returns the first word it printed: the
 // digest, for `openssl dgst -r` and the coreutils tools alike.
 std::optional<std::string> first_word_of(const std::vector<std::string>& argv)
@@ -180,8 +202,8 @@ int main(int argc, char* argv[])
 
     std::printf("%zu bytes, %d rounds, median throughput in MB/s (10^6 bytes per second)\n\n",
         bytes.size(), rounds);
-    std::printf("%-9s %9s %9s %9s %9s %10s %10s  %s\n", "algorithm", "kivo", "memory", "openssl",
-        "coreutils", "kivo/ossl", "kivo/mem", "digests");
+    std::printf("%-9s %9s %9s %9s %9s %9s %10s %10s %11s  %s\n", "algorithm", "kivo", "memory",
+        "blocks", "openssl", "coreutils", "kivo/ossl", "kivo/mem", "blocks/mem", "digests");
     std::fflush(stdout);
 
     bool all_agree = true;
@@ -197,6 +219,7 @@ int main(int argc, char* argv[])
                     return result.digest;
                 } },
             { "memory", [&] { return in_memory(algorithm, bytes); } },
+            { "blocks", [&] { return in_memory_by_blocks(algorithm, bytes); } },
             { "openssl",
                 [&] {
                     return first_word_of(
@@ -230,12 +253,21 @@ int main(int argc, char* argv[])
                 return std::nullopt;
             return median(speeds[name]);
         };
-        const double kivo = *speed("kivo");
-        std::printf("%-9s %9s %9s %9s %9s %10s %10s  %s\n", std::string(algorithm.name).c_str(),
-            figure(kivo, "%.0f").c_str(), figure(speed("memory"), "%.0f").c_str(),
+        // Each round's two runs were neighbours in time, so their ratio carries less of the
+        // machine's drift than the ratio of two medians would.
+        auto ratio = [&](const std::string& name, const std::string& other) {
+            std::vector<double> ratios;
+            for (int round = 0; round < rounds; ++round)
+                ratios.push_back(speeds[name][round] / speeds[other][round]);
+            return median(ratios);
+        };
+        std::printf("%-9s %9s %9s %9s %9s %9s %10s %10s %11s  %s\n",
+            std::string(algorithm.name).c_str(), figure(speed("kivo"), "%.0f").c_str(),
+            figure(speed("memory"), "%.0f").c_str(), figure(speed("blocks"), "%.0f").c_str(),
             figure(speed("openssl"), "%.0f").c_str(), figure(speed("coreutils"), "%.0f").c_str(),
-            figure(kivo / *speed("openssl"), "%.2f").c_str(),
-            figure(kivo / *speed("memory"), "%.2f").c_str(), agree ? "agree" : "MISMATCH");
+            figure(ratio("kivo", "openssl"), "%.2f").c_str(),
+            figure(ratio("kivo", "memory"), "%.2f").c_str(),
+            figure(ratio("blocks", "memory"), "%.2f").c_str(), agree ? "agree" : "MISMATCH");
         std::fflush(stdout);
         if (!agree) {
             all_agree = false;
