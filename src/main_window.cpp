@@ -9,6 +9,7 @@
 #include "palette.h"
 #include "result_copying.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,7 @@ namespace {
 constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
 constexpr int TEXT_FIELD_LINES = 3;
 constexpr int TEXT_FIELD_PADDING = 5;
+constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
 
 QString qt(std::string_view text)
 {
@@ -147,6 +149,12 @@ MainWindow::MainWindow()
         cache << qt(name);
     combo->addItems(cache);
     combo->setCurrentIndex(combo->findText(qt(DEFAULT_ALGORITHM)));
+    // The open list may be wider than the 70-pixel box, so that no name shows shortened.
+    int widest_name = 0;
+    for (const QString& name : cache)
+        widest_name = std::max(widest_name, combo->view()->fontMetrics().horizontalAdvance(name));
+    combo->view()->parentWidget()->setMinimumWidth(widest_name + LIST_MARGINS);
+    combo->setMaxVisibleItems(static_cast<int>(cache.size())); // all twelve, without scrolling
     place(combo, 10, 130, 70);
     connect(combo, &QComboBox::activated, this, &MainWindow::callbackfunc);
 

@@ -163,6 +163,10 @@ void TestMainWindow::choice_from_list_returns_to_input()
     combo->showPopup();
     QAbstractItemView* list = combo->view();
     QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const int name_width = list->sizeHintForIndex(list->model()->index(row, 0)).width();
+        QVERIFY2(name_width <= list->viewport()->width(), "a name shows shortened in the list");
+    }
     const QModelIndex md5 = list->model()->index(2, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(md5).center());
 
