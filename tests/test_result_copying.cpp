@@ -109,8 +109,8 @@ void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
 
     press_result_box(root);
     QTest::qWait(2000);
+    clock.start(); // before the press, so a slow press can only lengthen the measured time
     press_result_box(root);
-    clock.start();
     // The first press's period ends a second from now; the notice must stay up for the second
     // press's whole period. A busy machine only makes the measured time longer.
     QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 6000);
