@@ -106,6 +106,9 @@ QString exact_text(const QPlainTextEdit& field)
 
 MainWindow::MainWindow()
 {
+    // The flat "clam" look of the drop-down box. Chosen before any control exists, so that
+    // none has to be polished twice.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setObjectName(QStringLiteral("root"));
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));
@@ -132,8 +135,6 @@ MainWindow::MainWindow()
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
-    // The flat "clam" look of the drop-down box; its open list keeps the default colours.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("combo"));
     combo->setAccessibleName(tr("Algorithm"));
