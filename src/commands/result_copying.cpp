@@ -9,6 +9,8 @@ CopyNotice::CopyNotice(QLabel& label)
     : label_(label)
 {
     hide_timer_.setSingleShot(true);
+    // A coarse timer, Qt's default, may fire up to 5 % (150 ms) early.
+    hide_timer_.setTimerType(Qt::PreciseTimer);
     hide_timer_.setInterval(VISIBLE_MS);
     QObject::connect(&hide_timer_, &QTimer::timeout, &label_, &QLabel::hide);
 }
