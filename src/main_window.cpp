@@ -93,6 +93,33 @@ int text_field_height(const QPlainTextEdit* field)
     return TEXT_FIELD_LINES * field->fontMetrics().lineSpacing() + 2 * TEXT_FIELD_PADDING;
 }
 
+// The editable drop-down box of algorithm names, in the table's sorted order.
+QComboBox* algorithm_box(QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("combo"));
+    combo->setAccessibleName(MainWindow::tr("Algorithm"));
+    combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: #222; color: orange; "
+                                        "border: 1px solid #222; }"));
+    combo->setEditable(true);
+    // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QStringList cache;
+    for (const std::string_view name : algos_available())
+        cache << qt(name);
+    combo->addItems(cache);
+    combo->setCurrentIndex(combo->findText(qt(DEFAULT_ALGORITHM)));
+    // The open list may be wider than the 70-pixel box, so that no name shows shortened.
+    int widest_name = 0;
+    for (const QString& name : cache)
+        widest_name = std::max(widest_name, combo->view()->fontMetrics().horizontalAdvance(name));
+    combo->view()->parentWidget()->setMinimumWidth(widest_name + LIST_MARGINS);
+    combo->setMaxVisibleItems(static_cast<int>(cache.size())); // all twelve, without scrolling
+    return combo;
+}
+
 } // namespace
 
 QString exact_text(const QPlainTextEdit& field)
@@ -135,27 +162,7 @@ MainWindow::MainWindow()
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
-    combo = new QComboBox(this);
-    combo->setObjectName(QStringLiteral("combo"));
-    combo->setAccessibleName(tr("Algorithm"));
-    combo->setAccessibleDescription(tr("Digest algorithm"));
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: #222; color: orange; "
-                                        "border: 1px solid #222; }"));
-    combo->setEditable(true);
-    // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    QStringList cache;
-    for (const std::string_view name : algos_available())
-        cache << qt(name);
-    combo->addItems(cache);
-    combo->setCurrentIndex(combo->findText(qt(DEFAULT_ALGORITHM)));
-    // The open list may be wider than the 70-pixel box, so that no name shows shortened.
-    int widest_name = 0;
-    for (const QString& name : cache)
-        widest_name = std::max(widest_name, combo->view()->fontMetrics().horizontalAdvance(name));
-    combo->view()->parentWidget()->setMinimumWidth(widest_name + LIST_MARGINS);
-    combo->setMaxVisibleItems(static_cast<int>(cache.size())); // all twelve, without scrolling
+    combo = algorithm_box(this);
     place(combo, 10, 130, 70);
     connect(combo, &QComboBox::activated, this, &MainWindow::callbackfunc);
 
