@@ -70,38 +70,20 @@ std::string hex(const unsigned char* digest, unsigned int length)
     return text;
 }
 
-// OpenSSL over bytes already in memory, in one update: what the file digest could reach at best.
+// OpenSSL over bytes already in memory, fed in pieces of `piece` bytes. In one piece it is what
+// the file digest could reach at best; one block per piece, as Kivo feeds them, shows what the
+// per-update overhead alone costs.
 std::optional<std::string> in_memory(
-    const Algorithm& algorithm, const std::vector<unsigned char>& bytes)
-{
-    EVP_MD* method = EVP_MD_fetch(nullptr, algorithm.openssl_name, nullptr);
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    const bool done = method && context && EVP_DigestInit_ex2(context, method, nullptr)
-        && EVP_DigestUpdate(context, bytes.data(), bytes.size())
-        && EVP_DigestFinal_ex(context, digest, &length);
-    EVP_MD_CTX_free(context);
-    EVP_MD_free(method);
-    if (!done)
-        return std::nullopt;
-    return hex(digest, length);
-}
-
-// The same bytes in memory fed one block per update, as Kivo feeds them: the best that Kivo's
-// reading could reach, which shows what the per-update overhead alone costs.
-std::optional<std::string> in_memory_by_blocks(
-    const Algorithm& algorithm, const std::vector<unsigned char>& bytes)
+    const Algorithm& algorithm, const std::vector<unsigned char>& bytes, std::size_t piece)
 {
     EVP_MD* method = EVP_MD_fetch(nullptr, algorithm.openssl_name, nullptr);
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     bool done = method && context && EVP_DigestInit_ex2(context, method, nullptr);
-    const std::size_t block = algorithm.block_bytes;
-    for (std::size_t offset = 0; done && offset < bytes.size(); offset += block)
+    for (std::size_t offset = 0; done && offset < bytes.size(); offset += piece)
         done = EVP_DigestUpdate(
-            context, bytes.data() + offset, std::min(block, bytes.size() - offset));
+            context, bytes.data() + offset, std::min(piece, bytes.size() - offset));
     done = done && EVP_DigestFinal_ex(context, digest, &length);
     EVP_MD_CTX_free(context);
     EVP_MD_free(method);
@@ -218,8 +200,8 @@ int main(int argc, char* argv[])
                         return std::nullopt;
                     return result.digest;
                 } },
-            { "memory", [&] { return in_memory(algorithm, bytes); } },
-            { "blocks", [&] { return in_memory_by_blocks(algorithm, bytes); } },
+            { "memory", [&] { return in_memory(algorithm, bytes, bytes.size()); } },
+            { "blocks", [&] { return in_memory(algorithm, bytes, algorithm.block_bytes); } },
             { "openssl",
                 [&] {
                     return first_word_of(
