@@ -7,7 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kivo"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     // Lets desktops match the window to its menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));
     MainWindow root;

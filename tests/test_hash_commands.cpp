@@ -24,12 +24,11 @@ public:
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-QByteArray write_file(const QString& path, const QByteArray& bytes)
+void write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
-    return QFile::encodeName(path);
 }
 
 } // namespace

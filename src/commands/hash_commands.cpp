@@ -13,8 +13,6 @@
 
 namespace {
 
-bool is_valid(const QString& name) { return find_algorithm(name.toStdString()) != nullptr; }
-
 // A path as a terminal can show it safely: control characters (a line feed, an escape sequence
 // hidden in a file name) are written as \xHH.
 QString printable(const QString& path)
@@ -33,11 +31,11 @@ QString printable(const QString& path)
 
 void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b)
 {
-    if (!is_valid(b)) {
+    const std::string algorithm = b.toStdString();
+    if (!find_algorithm(algorithm)) {
         display.set_result_text(NO_SUCH_ALGORITHM);
         return;
     }
-    const std::string algorithm = b.toStdString();
     const std::string input = a.toStdString();
     display.set_result_text(QString::fromStdString(hash_it(input, algorithm)));
     display.set_info_line(QString::fromStdString(input_description(algorithm, input)));
@@ -46,7 +44,8 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 void hashfile(
     ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash)
 {
-    if (!is_valid(type_of_hash_wanted)) {
+    const std::string algorithm = type_of_hash_wanted.toStdString();
+    if (!find_algorithm(algorithm)) {
         display.set_result_text(NO_SUCH_ALGORITHM);
         return;
     }
@@ -54,7 +53,6 @@ void hashfile(
         display.set_info_line(NO_FILE_SELECTED);
         return;
     }
-    const std::string algorithm = type_of_hash_wanted.toStdString();
     const FileDigest result = hash_file_chunks(local_file_name(stringtohash), algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",

@@ -84,6 +84,12 @@ DigestContext start_digest(const Algorithm& algorithm)
     return context;
 }
 
+void update_digest(EVP_MD_CTX* context, const void* data, std::size_t size)
+{
+    if (!EVP_DigestUpdate(context, data, size))
+        throw std::runtime_error("OpenSSL cannot update this digest");
+}
+
 std::string finish_digest(EVP_MD_CTX* context)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -105,8 +111,7 @@ std::string finish_digest(EVP_MD_CTX* context)
 std::string hash_it(std::string_view utf8_text, std::string_view algorithm)
 {
     const DigestContext context = start_digest(algorithm_named(algorithm));
-    if (!EVP_DigestUpdate(context.get(), utf8_text.data(), utf8_text.size()))
-        throw std::runtime_error("OpenSSL cannot update this digest");
+    update_digest(context.get(), utf8_text.data(), utf8_text.size());
     return finish_digest(context.get());
 }
 
@@ -136,13 +141,13 @@ FileDigest hash_descriptor(int fd, std::string_view algorithm_name)
         filled += static_cast<std::size_t>(count);
         const std::size_t whole = filled - filled % block;
         for (std::size_t offset = 0; offset < whole; offset += block)
-            EVP_DigestUpdate(context.get(), data + offset, block);
+            update_digest(context.get(), data + offset, block);
         // A short read can leave part of a block; it waits at the front for the next read.
         std::copy(data + whole, data + filled, data);
         filled -= whole;
     }
     if (filled > 0)
-        EVP_DigestUpdate(context.get(), data, filled);
+        update_digest(context.get(), data, filled);
     return { finish_digest(context.get()), {} };
 }
 

@@ -58,6 +58,6 @@ const char* const ABOUT_TRAILER = "Kivo computes the message digest of a text or
 
 QString about_text()
 {
-    return QStringLiteral("Kivo v1.1\n%1\n \n%2")
+    return QStringLiteral("Kivo v" KIVO_VERSION "\n%1\n \n%2")
         .arg(QLatin1String(PROJECT_PAGE), QString::fromUtf8(ABOUT_TRAILER));
 }

@@ -9,5 +9,5 @@ inline constexpr const char* PROJECT_PAGE = "https://kivo.example.org/";
 // Lines 4 to 57 of the about text: 54 lines joined by line feeds, none after the last.
 extern const char* const ABOUT_TRAILER;
 
-// "Kivo v1.1", the project page, a single space, then ABOUT_TRAILER, joined by line feeds.
+// "Kivo v<version>", the project page, a single space, then ABOUT_TRAILER, joined by line feeds.
 QString about_text();
