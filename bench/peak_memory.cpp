@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Peak resident memory of digesting each file in a child process of its own, against the first
 // file given: the file digest streams, so its peak must not grow with the file.
-#include "digest.h"
+#include "digest/digest.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // Digests one file with every algorithm, Kivo against OpenSSL in memory, `openssl dgst` and the
 // coreutils tool, alternating the contenders so that machine noise hits them alike. Prints the
 // median throughput of each and fails loudly when any two digests differ.
-#include "algorithms.h"
-#include "digest.h"
+#include "digest/algorithms.h"
+#include "digest/digest.h"
 
 #include <openssl/evp.h>
 

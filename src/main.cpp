@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "application.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -6,10 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kivo"));
-    QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
-    // Lets desktops match the window to its menu entry and icon.
-    QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));
+    configure_application();
     MainWindow root;
     root.show();
     return QApplication::exec();

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
-#include "algorithms.h"
-#include "descriptions.h"
-#include "file_selection.h"
-#include "hash_commands.h"
-#include "my_title_bar.h"
+#include "commands/file_selection.h"
+#include "commands/hash_commands.h"
+#include "commands/result_copying.h"
+#include "digest/algorithms.h"
 #include "palette.h"
-#include "result_copying.h"
+#include "shell/my_title_bar.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +51,8 @@ QPushButton* flat_button(QWidget* parent, const char* name, const QString& capti
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: orange; border: none; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; }").arg(ACCENT));
     // A click leaves the keyboard focus where the user was typing.
     button->setFocusPolicy(Qt::TabFocus);
     return button;
@@ -67,7 +65,8 @@ QLabel* label(QWidget* parent, const char* name, const char* colour, Qt::Alignme
     // Shown as the characters they are: a file name like "<b>x</b>" is never rendered.
     line->setTextFormat(Qt::PlainText);
     line->setAlignment(alignment | Qt::AlignVCenter);
-    line->setStyleSheet(QStringLiteral("QLabel { background: #333; color: %1; }").arg(colour));
+    line->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
     return line;
 }
 
@@ -75,9 +74,9 @@ QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* backgr
 {
     auto* field = new QPlainTextEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: #eee; "
-                                        "border: none; padding: %2px; }")
-                             .arg(background)
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; "
+                                        "border: none; padding: %3px; }")
+                             .arg(background, FIELD_TEXT)
                              .arg(TEXT_FIELD_PADDING));
     field->document()->setDocumentMargin(0);
     // Wrapping at the edge, not at word boundaries: laying out a pasted megabyte without spaces
@@ -100,8 +99,10 @@ QComboBox* algorithm_box(QWidget* parent)
     combo->setObjectName(QStringLiteral("combo"));
     combo->setAccessibleName(MainWindow::tr("Algorithm"));
     combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: #222; color: orange; "
-                                        "border: 1px solid #222; }"));
+    // Field, body and both bevel edges in one colour: the box shows flat.
+    combo->setStyleSheet(
+        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %1; }")
+            .arg(FIELD_BACKGROUND, ACCENT));
     combo->setEditable(true);
     // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
     combo->setCompleter(nullptr);
@@ -133,9 +134,6 @@ QString exact_text(const QPlainTextEdit& field)
 
 MainWindow::MainWindow()
 {
-    // The flat "clam" look of the drop-down box. Chosen before any control exists, so that
-    // none has to be polished twice.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setObjectName(QStringLiteral("root"));
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));
@@ -150,14 +148,14 @@ MainWindow::MainWindow()
     window->setStyleSheet(QStringLiteral("background: %1;").arg(WINDOW_BACKGROUND));
     window->setAttribute(Qt::WA_StyledBackground);
 
-    place(filled_rectangle(this, "btndummy1", "#888"), 9, 61, 382, 60);
-    place(filled_rectangle(this, "btndummy2", "orange"), 0, 23, 400, 1);
-    place(filled_rectangle(this, "btndummy3", "orange"), 0, 239, 400, 1);
-    place(filled_rectangle(this, "btndummy4", "orange"), 0, 0, 400, 1);
-    place(filled_rectangle(this, "btndummy5", "orange"), 0, 0, 1, 250);
-    place(filled_rectangle(this, "btndummy6", "orange"), 399, 0, 1, 250);
+    place(filled_rectangle(this, "btndummy1", FIELD_FRAME), 9, 61, 382, 60);
+    place(filled_rectangle(this, "btndummy2", ACCENT), 0, 23, 400, 1);
+    place(filled_rectangle(this, "btndummy3", ACCENT), 0, 239, 400, 1);
+    place(filled_rectangle(this, "btndummy4", ACCENT), 0, 0, 400, 1);
+    place(filled_rectangle(this, "btndummy5", ACCENT), 0, 0, 1, 250);
+    place(filled_rectangle(this, "btndummy6", ACCENT), 399, 0, 1, 250);
 
-    hashtext = text_field(this, "hashtext", "#222");
+    hashtext = text_field(this, "hashtext", FIELD_BACKGROUND);
     place(hashtext, 10, 62, 380, text_field_height(hashtext));
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
@@ -169,13 +167,13 @@ MainWindow::MainWindow()
     auto* btnopenfile = place(flat_button(this, "btnopenfile", tr("open")), 330, 34, 60, 18);
     auto* btn = place(flat_button(this, "btn", tr("Kivo text")), 330, 130, 60, 18);
     auto* btnhashfile = place(flat_button(this, "btnhashfile", tr("Kivo file")), 260, 130, 60, 18);
-    connect(btnopenfile, &QPushButton::clicked, this, &MainWindow::choose_file);
+    connect(btnopenfile, &QPushButton::clicked, this, [this] { openfile(this, fileloc, *this); });
     connect(btn, &QPushButton::clicked, this,
         [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
     connect(btnhashfile, &QPushButton::clicked, this,
         [this] { hashfile(*this, combo->currentText(), fileloc); });
 
-    hashedresultbox = text_field(this, "hashedresultbox", "#333");
+    hashedresultbox = text_field(this, "hashedresultbox", WINDOW_BACKGROUND);
     place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox));
     hashedresultbox->setReadOnly(true);
     hashedresultbox->setAccessibleName(tr("Result"));
@@ -187,12 +185,13 @@ MainWindow::MainWindow()
     hashedresultbox->viewport()->installEventFilter(this);
     set_result_text(QStringLiteral(" "));
 
-    place(label(this, "fileinfolabel", "orange", Qt::AlignLeft), 10, 34, 40)->setText(tr("File: "));
-    filelocationlabel = place(label(this, "filelocationlabel", "#eee", Qt::AlignLeft), 41, 34, 280);
+    place(label(this, "fileinfolabel", ACCENT, Qt::AlignLeft), 10, 34, 40)->setText(tr("File: "));
+    filelocationlabel
+        = place(label(this, "filelocationlabel", FIELD_TEXT, Qt::AlignLeft), 41, 34, 280);
     filelocationlabel->setText(tr("No file selected."));
 
-    hashinfolabel = place(label(this, "hashinfolabel", "orange", Qt::AlignLeft), 10, 158, 380);
-    copiedlabel = place(label(this, "copiedlabel", "orange", Qt::AlignHCenter), 110, 130, 114);
+    hashinfolabel = place(label(this, "hashinfolabel", ACCENT, Qt::AlignLeft), 10, 158, 380);
+    copiedlabel = place(label(this, "copiedlabel", ACCENT, Qt::AlignHCenter), 110, 130, 114);
     copiedlabel->setText(tr("Copied to clipboard"));
     copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
@@ -221,12 +220,7 @@ void MainWindow::callbackfunc()
     combo->lineEdit()->deselect();
 }
 
-void MainWindow::choose_file()
-{
-    fileloc = openfile(this);
-    filelocationlabel->setText(
-        QString::fromStdString(shorten_text(fileloc.toStdString(), PATH_LINE_LIMIT)));
-}
+void MainWindow::set_path_line(const QString& text) { filelocationlabel->setText(text); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -25,16 +25,18 @@ public:
 
     void set_result_text(const QString& text) override;
     void set_info_line(const QString& text) override;
+    void set_path_line(const QString& text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void callbackfunc();
-    void choose_file();
 
-    QString fileloc; // the selected file's path as the dialog gave it; empty when none
+    QString fileloc; // the selected file's path as the platform gave it; empty when none
     MyTitleBar* title_bar;
+    // The background panel. Its name hides QWidget::window() inside this class; the window
+    // itself is `this`.
     QWidget* window;
     QPlainTextEdit* hashtext;
     QComboBox* combo;

@@ -10,3 +10,12 @@ inline constexpr const char* BUTTON_BACKGROUND = TITLE_BACKGROUND;
 inline constexpr const char* BUTTON_FOREGROUND_HOVER = BUTTON_FOREGROUND;
 inline constexpr const char* BUTTON_BACKGROUND_HOVER = "orange";
 inline constexpr const char* WINDOW_BACKGROUND = "#333";
+
+// The title bar while it is held. The same grey as at rest, so holding it shows no change.
+inline constexpr const char* TITLE_BACKGROUND_HELD = "#222";
+
+// The controls on the panel. Labels and the result box take the panel's own WINDOW_BACKGROUND.
+inline constexpr const char* ACCENT = "orange"; // edges, buttons, captions, info and notice
+inline constexpr const char* FIELD_BACKGROUND = "#222"; // the input field and the drop-down box
+inline constexpr const char* FIELD_TEXT = "#eee"; // typed text, results and the path
+inline constexpr const char* FIELD_FRAME = "#888"; // the frame around the input field

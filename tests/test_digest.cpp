@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The digest engine: the algorithm table, text digests and streamed file digests.
-#include "algorithms.h"
-#include "digest.h"
+#include "digest/algorithms.h"
+#include "digest/digest.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,9 @@ QByteArray fixture_input(const QString& input, std::size_t block)
         return pattern(2 * block_size);
     if (input == "block_plus_one")
         return pattern(block_size + 1);
-    return pattern(2 * 262144 + 1); // buffers_plus_one
+    if (input == "buffers_plus_one")
+        return pattern(2 * 262144 + 1);
+    qFatal("no fixture input named %s", qPrintable(input));
 }
 
 int open_descriptors() { return static_cast<int>(QDir("/proc/self/fd").count()); }

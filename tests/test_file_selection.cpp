@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "open" through the real file dialog, then "Kivo file". On the offscreen platform Qt has no
 // desktop dialog, so this drives Qt's own widget dialog, as a user without a desktop would see.
+#include "application.h"
 #include "main_window.h"
 #include "window_helpers.h"
 
@@ -76,6 +77,7 @@ class TestFileSelection : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void path_line_is_shortened_at_38_data();
     void path_line_is_shortened_at_38();
     void choose_and_digest();
@@ -85,6 +87,8 @@ private slots:
     void failures_leave_the_window_as_it_was_data();
     void failures_leave_the_window_as_it_was();
 };
+
+void TestFileSelection::initTestCase() { configure_application(); }
 
 void TestFileSelection::path_line_is_shortened_at_38_data()
 {
@@ -114,7 +118,9 @@ void TestFileSelection::path_line_is_shortened_at_38()
 void TestFileSelection::choose_and_digest()
 {
     QTemporaryDir folder;
-    const QString path = write_file(folder.filePath("it's a <b>file &amp;"), "abc");
+    // Markup-like and long enough to be cut on the info line, wherever the temporary folder is.
+    const QString path
+        = write_file(folder.filePath("it's a <b>file &amp; whose long name is cut"), "abc");
     MainWindow root;
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // "Kivo text" and "Kivo file" on a recording display: digests, descriptions and messages.
-#include "hash_commands.h"
+#include "commands/hash_commands.h"
 #include "result_display.h"
 
 #include <QFile>
@@ -17,9 +17,11 @@ class RecordingDisplay : public ResultDisplay {
 public:
     QString result = QStringLiteral(" ");
     QString info = QStringLiteral("earlier info");
+    QString path = QStringLiteral("earlier path");
 
     void set_result_text(const QString& text) override { result = text; }
     void set_info_line(const QString& text) override { info = text; }
+    void set_path_line(const QString& text) override { path = text; }
 };
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Files past 4 GiB and constant memory, on sparse files. Slow (tens of seconds), so these run
 // only with `ctest --preset large`.
-#include "digest.h"
+#include "digest/digest.h"
 
 #include <QFile>
 #include <QTemporaryDir>

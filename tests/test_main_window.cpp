@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window: its controls at their places, the start-up state, the input field and the
 // drop-down box, and the buttons driving the commands on the real widgets.
-#include "digest.h"
+#include "application.h"
+#include "digest/digest.h"
 #include "main_window.h"
 #include "window_helpers.h"
 
@@ -30,6 +31,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void start_up_state();
     void control_places_data();
     void control_places();
@@ -47,6 +49,8 @@ private slots:
     void accessible_roles_and_names_data();
     void accessible_roles_and_names();
 };
+
+void TestMainWindow::initTestCase() { configure_application(); }
 
 void TestMainWindow::start_up_state()
 {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A press on the result box copies it with a line feed and shows the notice for 3 seconds after
 // the most recent press. The timing rows use the real timer.
-#include "about.h"
+#include "application.h"
 #include "main_window.h"
+#include "shell/about.h"
 #include "window_helpers.h"
 
 #include <QClipboard>
@@ -29,12 +30,15 @@ class TestResultCopying : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void copies_what_the_box_holds();
     void press_copies_release_does_not();
     void no_caret_or_selection_left_behind();
     void notice_stays_three_seconds_after_the_latest_press();
     void presses_four_seconds_apart_show_the_notice_twice();
 };
+
+void TestResultCopying::initTestCase() { configure_application(); }
 
 void TestResultCopying::copies_what_the_box_holds()
 {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The window's own title bar: dragging, hover, "?" and "x", with presses sent through the window
 // so that Qt's hit-testing decides which control gets them.
-#include "about.h"
+#include "application.h"
 #include "main_window.h"
+#include "shell/about.h"
 #include "window_helpers.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ class TestTitleBar : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void drag_from_empty_part_moves_window();
     void press_on_title_or_button_does_not_drag_data();
     void press_on_title_or_button_does_not_drag();
@@ -41,6 +43,8 @@ private slots:
     void about_replaces_result_and_blanks_info();
     void close_ends_the_event_loop();
 };
+
+void TestTitleBar::initTestCase() { configure_application(); }
 
 void TestTitleBar::drag_from_empty_part_moves_window()
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "descriptions.h"
+#include "commands/descriptions.h"
 
 #include <algorithm>
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "file_selection.h"
+#include "commands/file_selection.h"
 
-#include "local_path.h"
+#include "commands/descriptions.h"
+#include "commands/local_path.h"
+#include "result_display.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -35,9 +37,8 @@ private:
     }
 };
 
-} // namespace
-
-QString openfile(QWidget* parent)
+// The dialog's answer: the chosen path, or the empty text when the user cancels.
+QString ask_for_file(QWidget* parent)
 {
     OpenFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -45,4 +46,18 @@ QString openfile(QWidget* parent)
         return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.front();
+}
+
+} // namespace
+
+void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display)
+{
+    choose_file(ask_for_file(parent), fileloc, display);
+}
+
+void choose_file(const QString& path, QString& fileloc, ResultDisplay& display)
+{
+    fileloc = path;
+    display.set_path_line(
+        QString::fromStdString(shorten_text(fileloc.toStdString(), PATH_LINE_LIMIT)));
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "hash_commands.h"
+#include "commands/hash_commands.h"
 
-#include "algorithms.h"
-#include "descriptions.h"
-#include "digest.h"
-#include "local_path.h"
+#include "commands/descriptions.h"
+#include "commands/local_path.h"
+#include "digest/algorithms.h"
+#include "digest/digest.h"
 #include "result_display.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "local_path.h"
+#include "commands/local_path.h"
 
 #include <QFile>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "result_copying.h"
+#include "commands/result_copying.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "algorithms.h"
+#include "digest/algorithms.h"
 
 #include <algorithm>
 

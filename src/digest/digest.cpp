@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "digest.h"
+#include "digest/digest.h"
 
-#include "algorithms.h"
+#include "digest/algorithms.h"
 
 #include <openssl/evp.h>
 
@@ -19,6 +19,8 @@ namespace {
 // Reads are made into a buffer of about this size: large enough to keep system calls rare
 // (four per MiB), small enough to stay in the L2 cache while the context consumes it.
 constexpr std::size_t READ_BUFFER_BYTES = 256 * 1024;
+// The buffer starts on a page boundary, so the kernel copies each page of the page cache into
+// one page of ours rather than across two.
 constexpr std::size_t PAGE_BYTES = 4096;
 
 struct DigestContextFree {
@@ -139,6 +141,8 @@ FileDigest hash_descriptor(int fd, std::string_view algorithm_name)
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
+        // The context gets the file one block per call. A whole block goes straight to the
+        // compression function; OpenSSL never has to keep a partial block between calls.
         const std::size_t whole = filled - filled % block;
         for (std::size_t offset = 0; offset < whole; offset += block)
             update_digest(context.get(), data + offset, block);

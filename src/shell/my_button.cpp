@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "my_button.h"
+#include "shell/my_button.h"
 
 #include "palette.h"
 

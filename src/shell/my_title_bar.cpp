@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "my_title_bar.h"
+#include "shell/my_title_bar.h"
 
-#include "about.h"
-#include "my_button.h"
 #include "palette.h"
 #include "result_display.h"
+#include "shell/about.h"
+#include "shell/my_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +46,7 @@ void MyTitleBar::on_press(QMouseEvent* event)
 {
     xwin = event->position().toPoint().x();
     ywin = event->position().toPoint().y();
-    set_colours("#222", TITLE_BACKGROUND_HOVER);
+    set_colours(TITLE_BACKGROUND_HELD, TITLE_BACKGROUND_HOVER);
 }
 
 void MyTitleBar::on_move(QMouseEvent* event)

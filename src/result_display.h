@@ -3,7 +3,9 @@
 
 class QString;
 
-// The two places where commands show their results: the result box and the info line.
+// The three places where the commands and the title bar show what they did: the result box, the
+// info line and the path line. The window implements it; tests put a recording display in its
+// place.
 class ResultDisplay {
 public:
     virtual ~ResultDisplay() = default;
@@ -11,4 +13,6 @@ public:
     virtual void set_result_text(const QString& text) = 0;
     // Replaces the info line; the empty text blanks it.
     virtual void set_info_line(const QString& text) = 0;
+    // Replaces the path line beside "File: "; the empty text blanks it.
+    virtual void set_path_line(const QString& text) = 0;
 };
