@@ -5,6 +5,7 @@
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
 #include "digest/algorithms.h"
+#include "file_drop.h"
 #include "palette.h"
 #include "shell/my_title_bar.h"
 
@@ -201,6 +202,10 @@ MainWindow::MainWindow()
     stack->setSpacing(0);
     stack->addWidget(title_bar);
     stack->addWidget(window, 1);
+
+    // A file dropped anywhere on the window is chosen as "open" chooses one.
+    new FileDrop(
+        *this, *hashtext, [this](const QString& path) { choose_file(path, fileloc, *this); });
 }
 
 MainWindow::~MainWindow() = default;

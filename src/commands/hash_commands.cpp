@@ -56,10 +56,10 @@ void hashfile(
     const FileDigest result = hash_file_chunks(local_file_name(stringtohash), algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
-            qUtf8Printable(printable(stringtohash)), result.error.message().c_str());
+            qUtf8Printable(printable(readable_path(stringtohash))), result.error.message().c_str());
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
-    display.set_info_line(
-        QString::fromStdString(file_description(algorithm, stringtohash.toStdString())));
+    display.set_info_line(QString::fromStdString(
+        file_description(algorithm, readable_path(stringtohash).toStdString())));
 }

@@ -5,11 +5,80 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 
 namespace {
+
+// A byte of a name that is not UTF-8, 0x80 to 0xFF, is kept as U+DC80 to U+DCFF.
+constexpr char16_t KEPT_BYTE_BASE = 0xDC00;
+
+bool is_kept_byte(const QString& path, qsizetype i)
+{
+    const char16_t c = path[i].unicode();
+    return c >= KEPT_BYTE_BASE + 0x80 && c <= KEPT_BYTE_BASE + 0xFF
+        && (i == 0 || !path[i - 1].isHighSurrogate());
+}
+
+bool has_kept_byte(const QString& path)
+{
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (is_kept_byte(path, i))
+            return true;
+    return false;
+}
+
+// The length of the well-formed UTF-8 character at the start of `bytes`, or 0 when none starts
+// there (the Unicode Standard, table 3-7).
+std::size_t character_length(std::string_view bytes)
+{
+    struct Form {
+        unsigned char first_low, first_high, second_low, second_high;
+        std::size_t length;
+    };
+    static constexpr Form FORMS[] = {
+        { 0x00, 0x7F, 0x00, 0x00, 1 },
+        { 0xC2, 0xDF, 0x80, 0xBF, 2 },
+        { 0xE0, 0xE0, 0xA0, 0xBF, 3 },
+        { 0xE1, 0xEC, 0x80, 0xBF, 3 },
+        { 0xED, 0xED, 0x80, 0x9F, 3 },
+        { 0xEE, 0xEF, 0x80, 0xBF, 3 },
+        { 0xF0, 0xF0, 0x90, 0xBF, 4 },
+        { 0xF1, 0xF3, 0x80, 0xBF, 4 },
+        { 0xF4, 0xF4, 0x80, 0x8F, 4 },
+    };
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (const Form& form : FORMS) {
+        if (byte(0) < form.first_low || byte(0) > form.first_high)
+            continue;
+        if (bytes.size() < form.length)
+            return 0;
+        if (form.length > 1 && (byte(1) < form.second_low || byte(1) > form.second_high))
+            return 0;
+        for (std::size_t i = 2; i < form.length; ++i)
+            if (byte(i) < 0x80 || byte(i) > 0xBF)
+                return 0;
+        return form.length;
+    }
+    return 0;
+}
+
+// The bytes of a path that holds kept bytes: those bytes, and everything else as UTF-8.
+std::string exact_bytes(const QString& path)
+{
+    std::string bytes;
+    qsizetype start = 0; // of the text since the last kept byte
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!is_kept_byte(path, i))
+            continue;
+        bytes += QStringView(path).sliced(start, i - start).toUtf8().toStdString();
+        bytes += static_cast<char>(path[i].unicode() - KEPT_BYTE_BASE);
+        start = i + 1;
+    }
+    return bytes + QStringView(path).sliced(start).toUtf8().toStdString();
+}
 
 struct DirectoryClose {
     void operator()(DIR* directory) const { ::closedir(directory); }
@@ -42,6 +111,8 @@ std::string find_entry(const std::string& folder, const QString& decoded)
 
 std::string local_file_name(const QString& path)
 {
+    if (has_kept_byte(path))
+        return exact_bytes(path);
     if (!path.contains(QChar::ReplacementCharacter))
         return QFile::encodeName(path).toStdString();
 
@@ -56,4 +127,31 @@ std::string local_file_name(const QString& path)
             : QFile::encodeName(part).toStdString();
     }
     return resolved;
+}
+
+QString path_of_local_file_name(std::string_view name)
+{
+    QString path;
+    std::size_t start = 0; // of the UTF-8 text since the last byte kept
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = character_length(name.substr(i));
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        path += QString::fromUtf8(name.data() + start, static_cast<qsizetype>(i - start));
+        path += QChar(static_cast<char16_t>(KEPT_BYTE_BASE + static_cast<unsigned char>(name[i])));
+        start = ++i;
+    }
+    return path
+        + QString::fromUtf8(name.data() + start, static_cast<qsizetype>(name.size() - start));
+}
+
+QString readable_path(const QString& path)
+{
+    QString text = path;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (is_kept_byte(text, i))
+            text[i] = QChar::ReplacementCharacter;
+    return text;
 }

@@ -2,10 +2,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class QString;
 
-// The exact bytes that name the file `path` on disk. Qt decodes file names as UTF-8 and turns
-// bytes that are not UTF-8 into U+FFFD, so such a name is found again by listing its folder and
-// matching each entry's decoded name.
+// The exact bytes that name the file `path` on disk. A byte kept by path_of_local_file_name()
+// is that byte again. Otherwise Qt has decoded the name as UTF-8 and turned bytes that are not
+// UTF-8 into U+FFFD, so such a name is found again by listing its folder and matching each
+// entry's decoded name.
 std::string local_file_name(const QString& path);
+
+// The path of the file named by the exact bytes `name`: decoded as UTF-8, with each byte that is
+// not part of a UTF-8 character kept as the lone surrogate U+DC00 + byte, which no decoded text
+// holds. Two names that Qt would decode alike stay apart, and local_file_name() gives `name` back.
+QString path_of_local_file_name(std::string_view name);
+
+// `path` as the window shows it: each kept byte as U+FFFD, as Qt shows such a name elsewhere.
+QString readable_path(const QString& path);

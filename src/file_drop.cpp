@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "file_drop.h"
+
+#include "commands/local_path.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+std::optional<QString> dropped_file(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1)
+        return std::nullopt;
+    const QUrl& url = urls.front();
+    // Qt calls any file:// URL local and makes "//host/path" of one with a host.
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == u"localhost"))
+        return std::nullopt;
+    // The name's exact bytes: QUrl::toLocalFile() would decode them as UTF-8, turning bytes that
+    // are not UTF-8 into U+FFFD, and two such names into one.
+    const QByteArray name
+        = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!name.startsWith('/') || name.contains('\0'))
+        return std::nullopt;
+    struct stat status { };
+    if (::stat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return path_of_local_file_name(std::string_view(name.constData(), name.size()));
+}
+
+FileDrop::FileDrop(
+    QWidget& window, const QWidget& text_field, std::function<void(const QString&)> choose)
+    : QObject(&window)
+    , text_field(text_field)
+    , choose(std::move(choose))
+{
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    // Qt gives a drag to the innermost control under the pointer that takes drops; the rest
+    // leave it to the window.
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (control->acceptDrops())
+            control->installEventFilter(this);
+}
+
+bool FileDrop::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drag->mimeData();
+    const bool brings_urls = data && data->hasUrls();
+    const auto* control = qobject_cast<const QWidget*>(watched);
+    if (!brings_urls && control && (control == &text_field || text_field.isAncestorOf(control)))
+        return false;
+
+    if (type != QEvent::DragMove)
+        dragged_file = brings_urls ? dropped_file(*data) : std::nullopt;
+    if (!dragged_file) {
+        drag->ignore();
+        return true;
+    }
+    // The file is only read: a copy whenever the source offers one (Qt keeps the proposed action
+    // otherwise), so that a file manager never takes the file as moved.
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        choose(*dragged_file);
+    return true;
+}
