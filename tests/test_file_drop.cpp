@@ -5,6 +5,7 @@
 #include "commands/local_path.h"
 #include "file_drop.h"
 #include "main_window.h"
+#include "raw_files.h"
 #include "window_helpers.h"
 
 #include <QComboBox>
@@ -17,9 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,30 +63,6 @@ QString write_file(const QString& path, const QByteArray& bytes)
         file.write(bytes);
     return path;
 }
-
-// Files named by exact bytes, removed at the end: QTemporaryDir lists names through Qt's
-// decoding and cannot remove a name that is not UTF-8.
-struct RawFiles {
-    QList<QByteArray> paths;
-
-    ~RawFiles()
-    {
-        for (const QByteArray& path : paths)
-            ::unlink(path.constData());
-    }
-
-    bool write(const QTemporaryDir& folder, const QByteArray& name, const QByteArray& bytes)
-    {
-        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0)
-            return false;
-        paths << path;
-        const bool written = ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
-        ::close(fd);
-        return written;
-    }
-};
 
 // The file:// URL of the exact bytes `path`, as a file manager sends it: each byte that is not
 // plain ASCII written as %XX.
@@ -283,10 +257,10 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
     QTemporaryDir folder;
     RawFiles files;
     for (const char* each : { "\xff.bin", "\xfe.bin", "\xef\xbf\xbd.bin" })
-        QVERIFY(files.write(folder, each, each));
+        QVERIFY(!files.write(folder, each, each).isEmpty());
     const QByteArray dropped = QFile::encodeName(folder.path()) + '/' + name;
     if (!files.paths.contains(dropped))
-        QVERIFY(files.write(folder, name, name));
+        QVERIFY(!files.write(folder, name, name).isEmpty());
     const std::unique_ptr<QMimeData> data(urls({ url_of(dropped) }));
 
     const std::optional<QString> path = dropped_file(*data);

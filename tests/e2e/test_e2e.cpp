@@ -2,6 +2,7 @@
 // The real program in its own Xvfb server, driven as a person would: pointer and keyboard
 // through xdotool, the clipboard through xclip, the screen through ImageMagick's import.
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <optional>
 
 #include <sys/prctl.h>
+
+#include "../raw_files.h"
 
 namespace {
 
@@ -313,6 +316,95 @@ std::optional<QPoint> find_close_button(const QImage& screen)
 
 QString colour_name(QRgb colour) { return QColor(colour).name(); }
 
+// A point of the input field, below its first line.
+constexpr QPoint INPUT_FIELD { 200, 90 };
+
+// The tests' own drag source (drag_source.cpp): a small window beside Kivo's that starts a drag
+// of `urls` when pressed, as a file manager does, and reports what the target answers.
+class DragSource {
+public:
+    explicit DragSource(const QStringList& urls)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        start_child(process, QStringLiteral(DRAG_SOURCE), urls);
+    }
+
+    ~DragSource()
+    {
+        // A test that stops half-way must not leave the button held for the next one.
+        if (pressed)
+            xdo({ "mouseup", "1" });
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(WAIT_MS);
+        }
+        if (QTest::currentTestFailed())
+            qWarning(
+                "drag_source's standard error:\n%s", process.readAllStandardError().constData());
+    }
+
+    DragSource(const DragSource&) = delete;
+    DragSource& operator=(const DragSource&) = delete;
+
+    // Waits for the source's window to be mapped; false when it shows none.
+    bool show_window()
+    {
+        const auto mapped = [&] {
+            const QByteArray out = run(QStringLiteral("xdotool"),
+                { "search", "--onlyvisible", "--pid", QString::number(process.processId()) })
+                                       .out;
+            window = QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts).value(0);
+            return !window.isEmpty() || process.state() == QProcess::NotRunning;
+        };
+        return QTest::qWaitFor(mapped, WAIT_MS) && !window.isEmpty();
+    }
+
+    // Presses the source's window and drags to `screen`; the first answer of the window there,
+    // such as "status <window> accepted copy", or empty when none came.
+    QString drag_to(QPoint screen)
+    {
+        const QPoint start = geometry(window).center();
+        pressed = true;
+        // The first step onto the target enters it; the second asks again once it has answered.
+        if (!xdo({ "mousemove", QString::number(start.x()), QString::number(start.y()), "mousedown",
+                "1", "mousemove", QString::number(screen.x()), QString::number(screen.y()),
+                "mousemove", QString::number(screen.x() + 1), QString::number(screen.y() + 1) }))
+            return {};
+        return next_report("status ");
+    }
+
+    // Releases the button there; true once the drag is over: dropped and answered, or cancelled.
+    bool release()
+    {
+        pressed = !xdo({ "mouseup", "1" });
+        return !pressed && !next_report("finished").isEmpty();
+    }
+
+private:
+    QString next_report(const QString& kind)
+    {
+        QString found;
+        const auto reported = [&] {
+            while (process.canReadLine()) {
+                const QString line = QString::fromLatin1(process.readLine()).trimmed();
+                if (line.startsWith(kind)) {
+                    found = line;
+                    return true;
+                }
+            }
+            return process.state() == QProcess::NotRunning;
+        };
+        static_cast<void>(QTest::qWaitFor(reported, WAIT_MS));
+        return found;
+    }
+
+    QProcess process;
+    QString window;
+    bool pressed = false;
+};
+
 } // namespace
 
 class TestE2e : public QObject {
@@ -333,6 +425,8 @@ private slots:
     void title_bar_drag_data();
     void title_bar_drag();
     void close_button_ends_program();
+    void drop_from_another_program_data();
+    void drop_from_another_program();
 
 private:
     QProcess xvfb;
@@ -657,6 +751,57 @@ void TestE2e::close_button_ends_program()
     QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end");
     QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(kivo.process.exitCode(), 0);
+}
+
+void TestE2e::drop_from_another_program_data()
+{
+    QTest::addColumn<QList<QByteArray>>("dragged");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<bool>("accepted");
+    const QList<QByteArray> one { "sample.bin" };
+    QTest::newRow("one file on the panel") << one << PANEL << true;
+    QTest::newRow("one file on the input field") << one << INPUT_FIELD << true;
+    QTest::newRow("name that is not UTF-8, beside two read alike")
+        << QList<QByteArray> { "\xff.bin" } << PANEL << true;
+    QTest::newRow("two files") << QList<QByteArray> { "sample.bin", "\xfe.bin" } << PANEL << false;
+    QTest::newRow("a folder") << QList<QByteArray> { "folder" } << INPUT_FIELD << false;
+}
+
+void TestE2e::drop_from_another_program()
+{
+    QFETCH(QList<QByteArray>, dragged);
+    QFETCH(QPoint, place);
+    QFETCH(bool, accepted);
+    // Besides a plain name, three that Qt decodes alike as "<U+FFFD>.bin"; each file holds its
+    // own name, so a digest tells which was read.
+    QTemporaryDir folder;
+    RawFiles files;
+    for (const char* name : { "sample.bin", "\xff.bin", "\xfe.bin", "\xef\xbf\xbd.bin" })
+        QVERIFY(!files.write(folder, name, name).isEmpty());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    QStringList urls;
+    for (const QByteArray& name : dragged) {
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        urls << QString::fromLatin1("file://" + path.toPercentEncoding("/"));
+    }
+
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    DragSource source(urls);
+    QVERIFY2(source.show_window(), "the drag source showed no window");
+    // The answer is what the pointer shows: the drop cursor, or that it cannot drop.
+    QCOMPARE(source.drag_to(ORIGIN + place),
+        QStringLiteral("status %1 %2")
+            .arg(kivo.window, accepted ? "accepted copy" : "refused none"));
+    QVERIFY2(source.release(), "the drag did not end");
+
+    QVERIFY(click(ORIGIN + FILE_BUTTON));
+    const QByteArray expected
+        = accepted ? reference_digest({ "sha256sum" }, dragged.front()) : QByteArray(" ");
+    QCOMPARE(copy_result(), expected + '\n');
+    // The input field still holds nothing.
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
+    QCOMPARE(copy_result(), reference_digest({ "sha256sum" }, {}) + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestE2e)
