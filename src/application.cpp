@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -13,4 +15,6 @@ void configure_application()
     // and platform-neutral style, is the nearest, and with the box's style sheet it draws no
     // bevel. Set before any control exists, so that none is polished twice.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The window is laid out in fixed pixels: the desktop's font, but no larger than that holds.
+    QApplication::setFont(layout_font(QApplication::font()));
 }

@@ -6,6 +6,7 @@
 #include "commands/result_copying.h"
 #include "digest/algorithms.h"
 #include "file_drop.h"
+#include "fonts.h"
 #include "palette.h"
 #include "shell/my_title_bar.h"
 
@@ -90,7 +91,7 @@ QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* backgr
 
 int text_field_height(const QPlainTextEdit* field)
 {
-    return TEXT_FIELD_LINES * field->fontMetrics().lineSpacing() + 2 * TEXT_FIELD_PADDING;
+    return TEXT_FIELD_LINES * text_line_height(field->font()) + 2 * TEXT_FIELD_PADDING;
 }
 
 // The editable drop-down box of algorithm names, in the table's sorted order.
@@ -163,6 +164,7 @@ MainWindow::MainWindow()
 
     combo = algorithm_box(this);
     place(combo, 10, 130, 70);
+    fit_drop_down_text(*combo);
     connect(combo, &QComboBox::activated, this, &MainWindow::callbackfunc);
 
     auto* btnopenfile = place(flat_button(this, "btnopenfile", tr("open")), 330, 34, 60, 18);
@@ -194,6 +196,7 @@ MainWindow::MainWindow()
     hashinfolabel = place(label(this, "hashinfolabel", ACCENT, Qt::AlignLeft), 10, 158, 380);
     copiedlabel = place(label(this, "copiedlabel", ACCENT, Qt::AlignHCenter), 110, 130, 114);
     copiedlabel->setText(tr("Copied to clipboard"));
+    fit_label(*copiedlabel);
     copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
 

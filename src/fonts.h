@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+
+class QComboBox;
+class QLabel;
+
+// The window is laid out in fixed pixels, so it holds text only up to a certain size. These keep
+// the desktop's font family and make the font smaller only where a text would not fit.
+
+// `desktop` where the layout holds it; else its family at the largest pixel size at which three
+// lines fill neither text field past its box, the buttons' captions and the title bar fit their
+// heights and widths, and "File: " ends before the path line covers it.
+QFont layout_font(const QFont& desktop);
+
+// The height of one line of a text field in `font`: its line spacing, rounded up to whole pixels
+// as Qt's text layout rounds each line.
+int text_line_height(const QFont& font);
+
+// Makes the label's font smaller, where needed, until its text fits the label's width.
+void fit_label(QLabel& label);
+
+// Makes the font of the drop-down box's text field smaller, where needed, until each name of its
+// list shows whole in the field.
+void fit_drop_down_text(QComboBox& combo);
