@@ -501,14 +501,22 @@ void TestFonts::desktop_fonts()
     start_child(window, QCoreApplication::applicationFilePath(),
         { WINDOW_CHECKS, family, QString::number(points), kept ? "kept" : "capped" });
     QVERIFY2(window.waitForFinished(WAIT_MS), "the window checks did not end in time");
-    const QString out = QString::fromUtf8(window.readAllStandardOutput());
-    QStringList failures;
-    for (const QString& line : out.split(u'\n'))
-        if (line.startsWith(u"FAIL!"))
-            failures << line;
-    QVERIFY2(window.exitStatus() == QProcess::NormalExit && window.exitCode() == 0,
-        qPrintable(
-            failures.isEmpty() ? out + window.readAllStandardError() : failures.join(u'\n')));
+    if (window.exitStatus() == QProcess::NormalExit && window.exitCode() == 0)
+        return;
+    // Each check that failed in the window, in full; a failure message would be shortened.
+    int failures = 0;
+    for (const QByteArray& line : window.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("FAIL!")) {
+            qWarning("%s", line.constData());
+            ++failures;
+        }
+    }
+    if (failures == 0)
+        qWarning("%s", window.readAllStandardError().right(4000).constData());
+    QFAIL(qPrintable(QStringLiteral("%1 checks failed in the window (%2, status %3)")
+                         .arg(failures)
+                         .arg(window.exitStatus() == QProcess::CrashExit ? "crashed" : "ended")
+                         .arg(window.exitCode())));
 }
 
 int main(int argc, char* argv[])
