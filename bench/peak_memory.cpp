@@ -34,7 +34,7 @@ long own_peak_kib()
 
 int digest_and_report(const std::string& algorithm, const std::string& path)
 {
-    const FileDigest result = hash_file_chunks(path, algorithm);
+    const DigestResult result = hash_file_chunks(path, algorithm);
     if (!result) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), result.error.message().c_str());
         return 1;

@@ -195,7 +195,7 @@ int main(int argc, char* argv[])
         std::vector<Contender> contenders {
             { "kivo",
                 [&]() -> std::optional<std::string> {
-                    FileDigest result = hash_file_chunks(path, algorithm.name);
+                    DigestResult result = hash_file_chunks(path, algorithm.name);
                     if (!result)
                         return std::nullopt;
                     return result.digest;

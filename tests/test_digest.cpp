@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -18,11 +20,20 @@
 
 namespace {
 
+QString text_of(const DigestResult& result)
+{
+    return result ? QString::fromStdString(result.digest) : QStringLiteral("failed");
+}
+
+QString text_digest(const QByteArray& message, const QString& algorithm)
+{
+    return text_of(hash_it(message.toStdString(), algorithm.toStdString()));
+}
+
 QString file_digest(const QString& path, const QString& algorithm)
 {
-    const FileDigest result
-        = hash_file_chunks(QFile::encodeName(path).toStdString(), algorithm.toStdString());
-    return result ? QString::fromStdString(result.digest) : QStringLiteral("failed");
+    return text_of(
+        hash_file_chunks(QFile::encodeName(path).toStdString(), algorithm.toStdString()));
 }
 
 // Byte i is (7 i + 3) mod 256, as in data/make_digests.
@@ -74,6 +85,9 @@ private slots:
     void unreadable_files();
     void no_read_permission();
     void read_failing_part_way();
+    void file_changed_while_read_data();
+    void file_changed_while_read();
+    void unknown_names_are_errors();
     void descriptors_are_released();
 };
 
@@ -199,8 +213,7 @@ void TestDigest::known_answers()
     QFETCH(QString, algorithm);
     QFETCH(QByteArray, message);
     QFETCH(QString, expected);
-    QCOMPARE(
-        QString::fromStdString(hash_it(message.toStdString(), algorithm.toStdString())), expected);
+    QCOMPARE(text_digest(message, algorithm), expected);
 }
 
 void TestDigest::independent_fixture_data()
@@ -228,8 +241,7 @@ void TestDigest::independent_fixture()
     QFETCH(QByteArray, message);
     QFETCH(QString, expected);
 
-    QCOMPARE(
-        QString::fromStdString(hash_it(message.toStdString(), algorithm.toStdString())), expected);
+    QCOMPARE(text_digest(message, algorithm), expected);
 
     QTemporaryDir folder;
     QFile file(folder.filePath("input"));
@@ -247,7 +259,7 @@ void TestDigest::output_is_lowercase_hex_of_full_length()
     const QRegularExpression lowercase_hex("^[0-9a-f]+$");
     for (const Algorithm& algorithm : ALGORITHMS) {
         const QString name = QString::fromLatin1(algorithm.name.data());
-        const QString digest = QString::fromStdString(hash_it("\xc3\xa9\n", algorithm.name));
+        const QString digest = text_digest("\xc3\xa9\n", name);
         QVERIFY2(lowercase_hex.match(digest).hasMatch(), qPrintable(digest));
         QCOMPARE(digest.size(), hex_digits.value(name));
     }
@@ -269,7 +281,7 @@ void TestDigest::unreadable_files()
 {
     QFETCH(QString, path);
     QFETCH(int, error);
-    const FileDigest result = hash_file_chunks(path.toStdString(), "sha256");
+    const DigestResult result = hash_file_chunks(path.toStdString(), "sha256");
     QVERIFY(!result);
     QVERIFY(result.digest.empty());
     if (error != 0) {
@@ -304,12 +316,78 @@ void TestDigest::read_failing_part_way()
     QVERIFY(memory >= 0);
     QCOMPARE(
         ::lseek(memory, reinterpret_cast<off_t>(pages), SEEK_SET), reinterpret_cast<off_t>(pages));
-    const FileDigest result = hash_descriptor(memory, "sha512");
+    const DigestResult result = hash_descriptor(memory, "sha512");
     ::close(memory);
     ::munmap(pages, page);
     QVERIFY(!result);
     QCOMPARE(result.error.value(), EIO);
     QVERIFY(result.digest.empty());
+}
+
+void TestDigest::file_changed_while_read_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("left alone") << "none" << false;
+    QTest::newRow("appended to") << "append" << true;
+    QTest::newRow("truncated") << "truncate" << true;
+    QTest::newRow("rewritten in place, same size") << "rewrite" << true;
+    QTest::newRow("modification time set back") << "touch" << true;
+}
+
+// The file is changed once, after the first of several reads.
+void TestDigest::file_changed_while_read()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, changed);
+    QTemporaryDir folder;
+    const QByteArray name = QFile::encodeName(folder.filePath("changing"));
+    const QByteArray bytes = pattern(1 << 20);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    // Times well in the past: a rewrite within the clock tick of its creation still moves them.
+    const timespec past[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    QCOMPARE(::futimens(fd, past), 0);
+
+    int changes = 0;
+    const DigestResult result
+        = hash_file_chunks(name.toStdString(), "sha256", [&](std::uint64_t bytes_read) {
+              if (changes++ > 0 || bytes_read >= std::uint64_t(bytes.size()))
+                  return;
+              bool done = true;
+              if (change == "append") {
+                  done = ::pwrite(fd, "more", 4, bytes.size()) == 4;
+              } else if (change == "truncate") {
+                  done = ::ftruncate(fd, bytes.size() / 2) == 0;
+              } else if (change == "rewrite") {
+                  done = ::pwrite(fd, "kivo", 4, bytes.size() - 4) == 4;
+              } else if (change == "touch") {
+                  const timespec earlier[2] = { { 999999999, 0 }, { 999999999, 0 } };
+                  done = ::futimens(fd, earlier) == 0;
+              }
+              if (!done)
+                  qFatal("cannot change the file: %s", std::strerror(errno));
+          });
+    ::close(fd);
+    QVERIFY(changes > 1); // the change came before the last read
+    if (changed) {
+        QVERIFY(!result);
+        QCOMPARE(result.error, std::error_code(DigestError::changed_while_read));
+        QVERIFY(result.digest.empty());
+    } else {
+        QVERIFY(result);
+        QCOMPARE(text_of(result), text_digest(bytes, "sha256"));
+    }
+}
+
+// Both callers validate the name first; a name outside the table still gets an answer.
+void TestDigest::unknown_names_are_errors()
+{
+    const std::error_code unknown = DigestError::unknown_algorithm;
+    QCOMPARE(hash_it("abc", "SHA256").error, unknown);
+    QCOMPARE(hash_file_chunks("/dev/null", "sha-256").error, unknown);
+    QCOMPARE(hash_descriptor(0, "").error, unknown);
 }
 
 void TestDigest::descriptors_are_released()
@@ -334,8 +412,7 @@ void TestDigest::descriptors_are_released()
         QCOMPARE(file_digest(fifo, "sha1"), QStringLiteral("failed"));
         QCOMPARE(file_digest(socket_path, "sha1"), QStringLiteral("failed"));
         QCOMPARE(file_digest("/", "sha1"), QStringLiteral("failed"));
-        QCOMPARE(
-            file_digest(regular.fileName(), "md5"), QString::fromStdString(hash_it("kivo", "md5")));
+        QCOMPARE(file_digest(regular.fileName(), "md5"), text_digest("kivo", "md5"));
     }
     QCOMPARE(open_descriptors(), before);
     ::close(listener);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "Kivo text" and "Kivo file" on a recording display: digests, descriptions and messages.
+#include "command_helpers.h"
 #include "commands/hash_commands.h"
-#include "result_display.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,17 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-class RecordingDisplay : public ResultDisplay {
-public:
-    QString result = QStringLiteral(" ");
-    QString info = QStringLiteral("earlier info");
-    QString path = QStringLiteral("earlier path");
-
-    void set_result_text(const QString& text) override { result = text; }
-    void set_info_line(const QString& text) override { info = text; }
-    void set_path_line(const QString& text) override { path = text; }
-};
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
@@ -197,9 +186,13 @@ void TestHashCommands::unreadable_file_leaves_display_unchanged()
     QFETCH(QString, path);
     RecordingDisplay display;
     display.result = "an earlier digest";
-    hashfile(display, "sha256", path);
+    const QByteArray written = standard_error_of([&] { hashfile(display, "sha256", path); });
     QCOMPARE(display.result, QStringLiteral("an earlier digest"));
     QCOMPARE(display.info, QStringLiteral("earlier info"));
+    // One line, naming the file and why
+    QVERIFY2(written.startsWith("kivo: cannot digest '" + path.toUtf8() + "': "), written);
+    QCOMPARE(written.count('\n'), 1);
+    QVERIFY(written.endsWith('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestHashCommands)

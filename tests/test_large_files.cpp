@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Files past 4 GiB and constant memory, on sparse files. Slow (tens of seconds), so these run
-// only with `ctest --preset large`.
+// Files past 4 GiB, constant memory and a file that grows while it is read, on sparse files.
+// Slow (tens of seconds), so these run only with `ctest --preset large`.
+#include "command_helpers.h"
+#include "commands/hash_commands.h"
 #include "digest/digest.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +47,7 @@ class TestLargeFiles : public QObject {
 private slots:
     void past_four_gib();
     void memory_stays_constant();
+    void file_growing_while_read();
 };
 
 void TestLargeFiles::past_four_gib()
@@ -50,7 +55,7 @@ void TestLargeFiles::past_four_gib()
     QTemporaryDir folder;
     // "kivo" straddles the 2^32 boundary; the reference digests are from coreutils.
     const QByteArray name = sparse_file(folder.filePath("big"), 4 * GIB + 3, 4 * GIB - 2);
-    const FileDigest sha1 = hash_file_chunks(name.toStdString(), "sha1");
+    const DigestResult sha1 = hash_file_chunks(name.toStdString(), "sha1");
     QVERIFY(sha1);
     QCOMPARE(QString::fromStdString(sha1.digest),
         QStringLiteral("a694dbe6404f6041f67655ab058444a6dfeb1b41"));
@@ -68,6 +73,28 @@ void TestLargeFiles::memory_stays_constant()
     qInfo(
         "peak resident memory: %ld KiB after 1 MiB, %ld KiB after 8 GiB", after_small, after_large);
     QVERIFY(after_large - after_small < 2048);
+}
+
+// Another program appends to the file throughout the seconds that reading it takes: "Kivo file"
+// shows no digest and says why on one line.
+void TestLargeFiles::file_growing_while_read()
+{
+    QTemporaryDir folder;
+    const QString path = QFile::decodeName(sparse_file(folder.filePath("growing"), 2 * GIB));
+    QProcess writer;
+    writer.start("sh", { "-c", "while :; do printf x >>\"$1\"; sleep 0.01; done", "sh", path });
+    QVERIFY(writer.waitForStarted());
+    QTRY_VERIFY(QFileInfo(path).size() > 2 * GIB); // it is writing
+
+    RecordingDisplay display;
+    display.result = "an earlier digest";
+    const QByteArray written = standard_error_of([&] { hashfile(display, "sha256", path); });
+    writer.kill();
+    writer.waitForFinished();
+    QCOMPARE(display.result, QStringLiteral("an earlier digest"));
+    QCOMPARE(display.info, QStringLiteral("earlier info"));
+    QCOMPARE(written,
+        "kivo: cannot digest '" + path.toUtf8() + "': The file changed while it was read\n");
 }
 
 QTEST_GUILESS_MAIN(TestLargeFiles)

@@ -22,7 +22,7 @@ namespace {
 
 QString digest_of(const QString& text, const char* algorithm)
 {
-    return QString::fromStdString(hash_it(text.toStdString(), algorithm));
+    return QString::fromStdString(hash_it(text.toStdString(), algorithm).digest);
 }
 
 } // namespace

@@ -37,7 +37,12 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
         return;
     }
     const std::string input = a.toStdString();
-    display.set_result_text(QString::fromStdString(hash_it(input, algorithm)));
+    const DigestResult result = hash_it(input, algorithm);
+    if (!result) {
+        std::fprintf(stderr, "kivo: cannot digest the text: %s\n", result.error.message().c_str());
+        return;
+    }
+    display.set_result_text(QString::fromStdString(result.digest));
     display.set_info_line(QString::fromStdString(input_description(algorithm, input)));
 }
 
@@ -53,7 +58,7 @@ void hashfile(
         display.set_info_line(NO_FILE_SELECTED);
         return;
     }
-    const FileDigest result = hash_file_chunks(local_file_name(stringtohash), algorithm);
+    const DigestResult result = hash_file_chunks(local_file_name(stringtohash), algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
             qUtf8Printable(printable(readable_path(stringtohash))), result.error.message().c_str());

@@ -3,6 +3,7 @@
 
 #include "digest/algorithms.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -10,9 +11,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,51 +54,55 @@ private:
     int fd_;
 };
 
-class NotReadableCategory : public std::error_category {
+class DigestErrorCategory : public std::error_category {
 public:
-    const char* name() const noexcept override { return "kivo"; }
-    std::string message(int) const override { return "Not a regular file"; }
+    const char* name() const noexcept override { return "kivo digest"; }
+    std::string message(int value) const override
+    {
+        switch (static_cast<DigestError>(value)) {
+        case DigestError::unknown_algorithm:
+            return "No such digest algorithm";
+        case DigestError::not_a_regular_file:
+            return "Not a regular file";
+        case DigestError::changed_while_read:
+            return "The file changed while it was read";
+        case DigestError::digest_unavailable:
+            return "OpenSSL cannot provide this digest";
+        case DigestError::digest_failed:
+            return "OpenSSL failed while computing the digest";
+        }
+        return "Unknown digest error";
+    }
 };
-
-std::error_code not_a_regular_file()
-{
-    static const NotReadableCategory category;
-    return { 1, category };
-}
 
 std::error_code last_error() { return { errno, std::system_category() }; }
 
-const Algorithm& algorithm_named(std::string_view name)
+// A failure of OpenSSL's, whose own reasons wait in this thread's error queue. Only the kind of
+// failure is reported, so the queue is emptied for the next digest.
+std::error_code openssl_failure(DigestError error)
 {
-    const Algorithm* algorithm = find_algorithm(name);
-    if (!algorithm)
-        throw std::invalid_argument("unknown digest algorithm");
-    return *algorithm;
+    ERR_clear_error();
+    return error;
 }
 
-// A fresh context for `algorithm`. The context keeps its own reference to the fetched method.
+// A fresh context for `algorithm`, or null. The context keeps its own reference to the fetched
+// method.
 DigestContext start_digest(const Algorithm& algorithm)
 {
     const std::unique_ptr<EVP_MD, DigestMethodFree> method(
         EVP_MD_fetch(nullptr, algorithm.openssl_name, nullptr));
     DigestContext context(EVP_MD_CTX_new());
     if (!method || !context || !EVP_DigestInit_ex2(context.get(), method.get(), nullptr))
-        throw std::runtime_error("OpenSSL cannot compute this digest");
+        return nullptr;
     return context;
 }
 
-void update_digest(EVP_MD_CTX* context, const void* data, std::size_t size)
-{
-    if (!EVP_DigestUpdate(context, data, size))
-        throw std::runtime_error("OpenSSL cannot update this digest");
-}
-
-std::string finish_digest(EVP_MD_CTX* context)
+DigestResult finish_digest(EVP_MD_CTX* context)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (!EVP_DigestFinal_ex(context, digest, &length))
-        throw std::runtime_error("OpenSSL cannot finish this digest");
+        return { {}, openssl_failure(DigestError::digest_failed) };
 
     static constexpr char HEX_DIGITS[] = "0123456789abcdef";
     std::string text(2 * std::size_t { length }, '\0');
@@ -105,22 +110,46 @@ std::string finish_digest(EVP_MD_CTX* context)
         text[2 * i] = HEX_DIGITS[digest[i] >> 4];
         text[2 * i + 1] = HEX_DIGITS[digest[i] & 0xf];
     }
-    return text;
+    return { std::move(text), {} };
+}
+
+// Whether the file behind two looks at it may hold different bytes: a write or a truncation
+// moves the modification and change times, and most also the size.
+bool changed(const struct stat& before, const struct stat& after)
+{
+    return before.st_size != after.st_size || before.st_mtim.tv_sec != after.st_mtim.tv_sec
+        || before.st_mtim.tv_nsec != after.st_mtim.tv_nsec
+        || before.st_ctim.tv_sec != after.st_ctim.tv_sec
+        || before.st_ctim.tv_nsec != after.st_ctim.tv_nsec;
 }
 
 } // namespace
 
-std::string hash_it(std::string_view utf8_text, std::string_view algorithm)
+std::error_code make_error_code(DigestError error)
 {
-    const DigestContext context = start_digest(algorithm_named(algorithm));
-    update_digest(context.get(), utf8_text.data(), utf8_text.size());
+    static const DigestErrorCategory category;
+    return { static_cast<int>(error), category };
+}
+
+DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm_name)
+{
+    const Algorithm* algorithm = find_algorithm(algorithm_name);
+    if (!algorithm)
+        return { {}, DigestError::unknown_algorithm };
+    const DigestContext context = start_digest(*algorithm);
+    if (!context)
+        return { {}, openssl_failure(DigestError::digest_unavailable) };
+    if (!EVP_DigestUpdate(context.get(), utf8_text.data(), utf8_text.size()))
+        return { {}, openssl_failure(DigestError::digest_failed) };
     return finish_digest(context.get());
 }
 
-FileDigest hash_descriptor(int fd, std::string_view algorithm_name)
+DigestResult hash_descriptor(int fd, std::string_view algorithm_name, const AfterRead& after_read)
 {
-    const Algorithm& algorithm = algorithm_named(algorithm_name);
-    const std::size_t block = algorithm.block_bytes;
+    const Algorithm* algorithm = find_algorithm(algorithm_name);
+    if (!algorithm)
+        return { {}, DigestError::unknown_algorithm };
+    const std::size_t block = algorithm->block_bytes;
     // A whole number of blocks, so that a full read leaves no piece behind.
     const std::size_t capacity = READ_BUFFER_BYTES / block * block;
     const std::unique_ptr<std::byte, BufferFree> buffer(static_cast<std::byte*>(
@@ -128,9 +157,12 @@ FileDigest hash_descriptor(int fd, std::string_view algorithm_name)
     if (!buffer)
         return { {}, std::make_error_code(std::errc::not_enough_memory) };
 
-    const DigestContext context = start_digest(algorithm);
+    const DigestContext context = start_digest(*algorithm);
+    if (!context)
+        return { {}, openssl_failure(DigestError::digest_unavailable) };
     std::byte* const data = buffer.get();
     std::size_t filled = 0; // bytes in the buffer not yet fed to the context
+    std::uint64_t bytes_read = 0;
     for (;;) {
         const ssize_t count = ::read(fd, data + filled, capacity - filled);
         if (count < 0) {
@@ -141,40 +173,59 @@ FileDigest hash_descriptor(int fd, std::string_view algorithm_name)
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
+        bytes_read += static_cast<std::size_t>(count);
+        if (after_read)
+            after_read(bytes_read);
         // The context gets the file one block per call. A whole block goes straight to the
         // compression function; OpenSSL never has to keep a partial block between calls.
         const std::size_t whole = filled - filled % block;
-        for (std::size_t offset = 0; offset < whole; offset += block)
-            update_digest(context.get(), data + offset, block);
+        for (std::size_t offset = 0; offset < whole; offset += block) {
+            if (!EVP_DigestUpdate(context.get(), data + offset, block))
+                return { {}, openssl_failure(DigestError::digest_failed) };
+        }
         // A short read can leave part of a block; it waits at the front for the next read.
         std::copy(data + whole, data + filled, data);
         filled -= whole;
     }
-    if (filled > 0)
-        update_digest(context.get(), data, filled);
-    return { finish_digest(context.get()), {} };
+    if (filled > 0 && !EVP_DigestUpdate(context.get(), data, filled))
+        return { {}, openssl_failure(DigestError::digest_failed) };
+    return finish_digest(context.get());
 }
 
-FileDigest hash_file_chunks(const std::string& filename, std::string_view algorithm)
+DigestResult hash_file_chunks(
+    const std::string& filename, std::string_view algorithm, const AfterRead& after_read)
 {
+    if (!find_algorithm(algorithm))
+        return { {}, DigestError::unknown_algorithm };
     // O_NONBLOCK keeps the open itself from waiting, as it would on a FIFO with no writer.
     const FileDescriptor file(
         ::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
         return { {}, last_error() };
 
-    struct stat status { };
-    if (::fstat(file.get(), &status) != 0)
+    struct stat before { };
+    if (::fstat(file.get(), &before) != 0)
         return { {}, last_error() };
-    if (S_ISDIR(status.st_mode))
+    if (S_ISDIR(before.st_mode))
         return { {}, std::make_error_code(std::errc::is_a_directory) };
     // Only these two come to an end; a FIFO, a terminal or /dev/zero could block forever.
-    if (!S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode))
-        return { {}, not_a_regular_file() };
+    if (!S_ISREG(before.st_mode) && !S_ISBLK(before.st_mode))
+        return { {}, DigestError::not_a_regular_file };
 
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return { {}, last_error() };
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return hash_descriptor(file.get(), algorithm);
+    DigestResult result = hash_descriptor(file.get(), algorithm, after_read);
+    if (!result)
+        return result;
+
+    // Bytes written, cut or appended during the read would make a digest of no version of the
+    // file.
+    struct stat after { };
+    if (::fstat(file.get(), &after) != 0)
+        return { {}, last_error() };
+    if (changed(before, after))
+        return { {}, DigestError::changed_while_read };
+    return result;
 }

@@ -1,28 +1,50 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-// The outcome of digesting a file: the digest text, or why the file could not be read.
-struct FileDigest {
+// The outcome of a digest: the digest text, or why there is none. Nothing here throws: every
+// failure, of the file or of the digest library, comes back as `error`.
+struct DigestResult {
     std::string digest; // lowercase hex; empty when `error` is set
     std::error_code error;
 
     explicit operator bool() const { return !error; }
 };
 
+// The digest engine's own failures; their category names each one for a message.
+enum class DigestError {
+    unknown_algorithm = 1, // a name outside the table
+    not_a_regular_file, // a FIFO, a character device or a socket, which might never end
+    changed_while_read, // size, modification or change time differ after the read
+    digest_unavailable, // the digest library cannot fetch or start this algorithm
+    digest_failed, // the digest library failed part-way
+};
+std::error_code make_error_code(DigestError error);
+
+template <> struct std::is_error_code_enum<DigestError> : std::true_type {
+};
+
 // The digest text (lowercase hex) of the UTF-8 bytes `utf8_text`, fed to the context in one
-// piece. `algorithm` must be a name from algos_available().
-std::string hash_it(std::string_view utf8_text, std::string_view algorithm);
+// piece.
+DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm);
+
+// Called after each read of a file with the number of bytes read so far, before they are
+// digested. It lets a test change the file between two reads.
+using AfterRead = std::function<void(std::uint64_t bytes_read)>;
 
 // Streams the file named by the exact bytes `filename` through `algorithm`'s digest, in pieces of
 // the algorithm's block size. Only regular files and block devices are read: anything else (a
 // directory, a FIFO, a character device, a socket) fails at once, without waiting on it. A read
-// error part-way is a failure, never the digest of the bytes read so far.
-FileDigest hash_file_chunks(const std::string& filename, std::string_view algorithm);
+// error part-way is a failure, never the digest of the bytes read so far; so is a file whose
+// size, modification time or change time differ between the start and the end of the read.
+DigestResult hash_file_chunks(
+    const std::string& filename, std::string_view algorithm, const AfterRead& after_read = {});
 
 // The same streaming digest of what remains to be read from the open descriptor `fd`, which the
 // caller keeps and closes.
-FileDigest hash_descriptor(int fd, std::string_view algorithm);
+DigestResult hash_descriptor(int fd, std::string_view algorithm, const AfterRead& after_read = {});
