@@ -6,9 +6,11 @@
 #include "shell/about.h"
 #include "shell/my_button.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 
 MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display)
     : QFrame(master)
@@ -47,6 +49,10 @@ void MyTitleBar::on_press(QMouseEvent* event)
     xwin = event->position().toPoint().x();
     ywin = event->position().toPoint().y();
     set_colours(TITLE_BACKGROUND_HELD, TITLE_BACKGROUND_HOVER);
+    // A Wayland compositor ignores move() and places windows itself; there the press hands the
+    // move to the compositor, which keeps the grabbed point under the pointer.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        window()->windowHandle()->startSystemMove();
 }
 
 void MyTitleBar::on_move(QMouseEvent* event)
