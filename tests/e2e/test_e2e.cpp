@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The real program in its own Xvfb server, driven as a person would: pointer and keyboard
-// through xdotool, the clipboard through xclip, the screen through ImageMagick's import.
+// through xdotool, the clipboard through xclip, the screen through ImageMagick's import. With
+// KIVO_E2E_WINDOW_MANAGER=openbox, openbox manages the server's windows.
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -127,7 +128,9 @@ public:
     Kivo()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The X server alone: the program chooses its platform itself.
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // Its own folders: the file dialog keeps its state in the configuration folder.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
@@ -414,7 +417,10 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void no_display_data();
+    void no_display();
     void window_placement();
+    void window_icon();
     void colours_on_screen();
     void typing_reaches_input_field_at_start();
     void text_digests_data();
@@ -430,6 +436,7 @@ private slots:
 
 private:
     QProcess xvfb;
+    QProcess window_manager;
 };
 
 void TestE2e::initTestCase()
@@ -455,10 +462,30 @@ void TestE2e::initTestCase()
     const QByteArray display = xvfb.readLine().trimmed();
     QVERIFY2(!display.isEmpty(), xvfb.readAllStandardError().constData());
     qputenv("DISPLAY", ":" + display);
+
+    if (qEnvironmentVariable("KIVO_E2E_WINDOW_MANAGER") == QLatin1String("openbox")) {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(),
+            "missing openbox; scripts/deps test installs it");
+        // Its configuration as installed, and no session manager.
+        start_child(window_manager, QStringLiteral("openbox"), { "--sm-disable" });
+        // A window manager announces itself on the root window once it manages the screen.
+        const auto managing = [&] {
+            return run(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" })
+                       .out.contains("window id")
+                || window_manager.state() == QProcess::NotRunning;
+        };
+        QVERIFY2(QTest::qWaitFor(managing, WAIT_MS) && window_manager.state() == QProcess::Running,
+            qPrintable("openbox did not start: " + window_manager.readAllStandardError()));
+    }
 }
 
 void TestE2e::cleanupTestCase()
 {
+    if (window_manager.state() != QProcess::NotRunning) {
+        window_manager.terminate();
+        if (!window_manager.waitForFinished(WAIT_MS))
+            window_manager.kill();
+    }
     xvfb.terminate();
     if (!xvfb.waitForFinished(WAIT_MS))
         xvfb.kill();
@@ -468,6 +495,64 @@ void TestE2e::init()
 {
     QVERIFY2(xvfb.state() == QProcess::Running,
         qPrintable("Xvfb has ended: " + xvfb.readAllStandardError()));
+}
+
+void TestE2e::no_display_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("message");
+    // Display names that nothing serves: a display number without a server, and a socket name
+    // missing from the program's own runtime folder.
+    QTest::newRow("neither DISPLAY nor WAYLAND_DISPLAY")
+        << QStringList {}
+        << "kivo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    QTest::newRow("X server not running")
+        << QStringList { "DISPLAY=:4093" } << "kivo: cannot open X display \":4093\"";
+    QTest::newRow("compositor not running") << QStringList { "WAYLAND_DISPLAY=wayland-none" }
+                                            << "kivo: cannot open Wayland display \"wayland-none\"";
+    QTest::newRow("neither running")
+        << QStringList { "DISPLAY=:4093", "WAYLAND_DISPLAY=wayland-none" }
+        << "kivo: cannot open X display \":4093\"; cannot open Wayland display \"wayland-none\"";
+    QTest::newRow("QT_QPA_PLATFORM names no plugin")
+        << QStringList { "QT_QPA_PLATFORM=nonesuch" } << "kivo: no Qt platform plugin \"nonesuch\"";
+    QTest::newRow("QT_QPA_PLATFORM names two, neither installed")
+        << QStringList { "QT_QPA_PLATFORM=nonesuch;other" }
+        << "kivo: no Qt platform plugin \"nonesuch\"; no Qt platform plugin \"other\"";
+    QTest::newRow("QT_QPA_PLATFORM=xcb, X server not running")
+        << QStringList { "QT_QPA_PLATFORM=xcb", "DISPLAY=:4093" }
+        << "kivo: cannot open X display \":4093\"";
+    QTest::newRow("QT_QPA_PLATFORM=xcb, DISPLAY not set")
+        << QStringList { "QT_QPA_PLATFORM=xcb" }
+        << "kivo: cannot open X display (DISPLAY is not set)";
+    QTest::newRow("QT_QPA_PLATFORM=wayland, compositor not running")
+        << QStringList { "QT_QPA_PLATFORM=wayland" }
+        << "kivo: cannot open Wayland display \"wayland-0\"";
+}
+
+void TestE2e::no_display()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QString, message);
+    QVERIFY2(!QFile::exists(QStringLiteral("/tmp/.X11-unix/X4093")), "display :4093 is served");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    for (const QString& setting : settings)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess kivo;
+    kivo.setProcessEnvironment(environment);
+    // Qt's abort would leave its core file here.
+    kivo.setWorkingDirectory(home.path());
+    start_child(kivo, QStringLiteral(KIVO_BINARY), {});
+    QVERIFY2(kivo.waitForFinished(WAIT_MS), "the program did not end");
+    const QString error = QString::fromUtf8(kivo.readAllStandardError());
+    QCOMPARE(kivo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.exitCode(), 1);
+    QCOMPARE(error, message + u'\n');
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList {});
 }
 
 void TestE2e::window_placement()
@@ -488,6 +573,26 @@ void TestE2e::window_placement()
     QVERIFY2(flags_read && decorations_read, hints.out.constData());
     QVERIFY2(flags & 2, hints.out.constData());
     QCOMPARE(decorations, 0u);
+
+    // And a window manager draws no frame around it.
+    if (window_manager.state() == QProcess::Running) {
+        const Run extents
+            = run(QStringLiteral("xprop"), { "-id", kivo.window, "_NET_FRAME_EXTENTS" });
+        QVERIFY2(extents.out.endsWith("= 0, 0, 0, 0\n"), extents.out.constData());
+    }
+}
+
+// Task bars and window lists show the program's own icon, at every size they ask for.
+void TestE2e::window_icon()
+{
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    const Run icon = run(QStringLiteral("xprop"), { "-id", kivo.window, "_NET_WM_ICON" });
+    QStringList sizes;
+    const QRegularExpression size(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    for (const QRegularExpressionMatch& match : size.globalMatch(QString::fromLatin1(icon.out)))
+        sizes << match.captured(1) + u'x' + match.captured(2);
+    QCOMPARE(sizes, QStringList({ "16x16", "32x32", "48x48", "64x64", "128x128" }));
 }
 
 void TestE2e::colours_on_screen()
@@ -578,7 +683,9 @@ void TestE2e::typing_reaches_input_field_at_start()
 {
     Kivo kivo;
     QVERIFY2(kivo.show_window(), "no window appeared");
-    QVERIFY(move_to(ORIGIN + PANEL));
+    // Without a window manager the pointer gives the keyboard to the window; a window manager
+    // gives it to the new window wherever the pointer is.
+    QVERIFY(move_to(window_manager.state() == QProcess::Running ? AWAY : ORIGIN + PANEL));
     QVERIFY(type("abc"));
     QVERIFY(click(ORIGIN + TEXT_BUTTON));
     // FIPS 180-2, appendix B.1: SHA-256 of "abc".
