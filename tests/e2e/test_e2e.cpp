@@ -2,6 +2,8 @@
 // The real program in its own Xvfb server, driven as a person would: pointer and keyboard
 // through xdotool, the clipboard through xclip, the screen through ImageMagick's import. With
 // KIVO_E2E_WINDOW_MANAGER=openbox, openbox manages the server's windows.
+#include "processes.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -13,17 +15,11 @@
 #include <QTest>
 
 #include <algorithm>
-#include <csignal>
 #include <optional>
-
-#include <sys/prctl.h>
 
 #include "../raw_files.h"
 
 namespace {
-
-// Every wait is bounded by this; it is generous because the sanitizer build starts slowly.
-constexpr int WAIT_MS = 10000;
 
 constexpr QPoint ORIGIN { 200, 200 };
 constexpr QSize WINDOW_SIZE { 400, 240 };
@@ -42,36 +38,6 @@ constexpr QPoint PANEL { 200, 125 };
 constexpr QPoint AWAY { 1000, 700 };
 
 constexpr QRgb ORANGE = qRgb(255, 165, 0);
-
-// A child that the kernel kills when the test dies, even by SIGKILL from a CTest timeout.
-void start_child(QProcess& process, const QString& program, const QStringList& arguments)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process.start(program, arguments);
-}
-
-struct Run {
-    bool ok = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    start_child(process, program, arguments);
-    if (!process.waitForStarted(WAIT_MS))
-        return { false, {}, process.errorString().toUtf8() };
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(WAIT_MS)) {
-        process.kill();
-        process.waitForFinished(WAIT_MS);
-        return { false, process.readAllStandardOutput(), "timed out" };
-    }
-    return { process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
-        process.readAllStandardOutput(), process.readAllStandardError() };
-}
 
 bool xdo(const QStringList& arguments)
 {

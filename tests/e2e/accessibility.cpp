@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "accessibility.h"
+
+#include "processes.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QTest>
+
+namespace {
+
+const QString ACCESSIBLE = QStringLiteral("org.a11y.atspi.Accessible");
+const QString ROOT = QStringLiteral("/org/a11y/atspi/accessible/root");
+
+QDBusMessage call(const QDBusConnection& bus, const QString& service, const QString& path,
+    const QString& interface, const QString& method, const QVariantList& arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, WAIT_MS);
+}
+
+} // namespace
+
+AccessibilityBus::AccessibilityBus(const QString& session_address)
+    : session_name(QStringLiteral("session ") + session_address)
+    , bus_name(QStringLiteral("accessibility ") + session_address)
+{
+    const QDBusConnection session = QDBusConnection::connectToBus(session_address, session_name);
+    const QDBusMessage reply
+        = call(session, QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        qWarning("no accessibility bus: %s", qPrintable(reply.errorMessage()));
+        return;
+    }
+    bus = QDBusConnection::connectToBus(reply.arguments().constFirst().toString(), bus_name);
+}
+
+AccessibilityBus::~AccessibilityBus()
+{
+    bus.reset();
+    QDBusConnection::disconnectFromBus(bus_name);
+    QDBusConnection::disconnectFromBus(session_name);
+}
+
+std::optional<Accessible> AccessibilityBus::wait_for(qint64 pid, const QString& name) const
+{
+    if (!connected())
+        return std::nullopt;
+    std::optional<Accessible> found;
+    const auto shown = [&] {
+        const QDBusReply<QStringList> names = bus->interface()->registeredServiceNames();
+        for (const QString& service : names.value()) {
+            if (!service.startsWith(u':'))
+                continue;
+            const QDBusReply<uint> owner = bus->interface()->servicePid(service);
+            if (owner.isValid() && owner.value() == pid)
+                found = find(service, ROOT, name);
+            if (found)
+                return true;
+        }
+        return false;
+    };
+    return QTest::qWaitFor(shown, WAIT_MS) ? found : std::nullopt;
+}
+
+// Depth first through the children, each an (object path, service) pair.
+std::optional<Accessible> AccessibilityBus::find(
+    const QString& service, const QString& path, const QString& name) const
+{
+    const QDBusMessage named
+        = call(*bus, service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"), { ACCESSIBLE, QStringLiteral("Name") });
+    if (named.type() == QDBusMessage::ReplyMessage && !named.arguments().isEmpty()
+        && named.arguments().constFirst().value<QDBusVariant>().variant().toString() == name
+        && path != ROOT)
+        return Accessible { service, path };
+    const QDBusMessage children
+        = call(*bus, service, path, ACCESSIBLE, QStringLiteral("GetChildren"));
+    if (children.type() != QDBusMessage::ReplyMessage || children.arguments().isEmpty())
+        return std::nullopt;
+    const auto list = children.arguments().constFirst().value<QDBusArgument>();
+    QStringList paths;
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString child_service;
+        QDBusObjectPath child_path;
+        list.beginStructure();
+        list >> child_service >> child_path;
+        list.endStructure();
+        paths << child_path.path();
+    }
+    list.endArray();
+    for (const QString& child : paths)
+        if (auto found = find(service, child, name))
+            return found;
+    return std::nullopt;
+}
+
+bool AccessibilityBus::press(const Accessible& control) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), { 0 });
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().toBool();
+}
+
+QRect AccessibilityBus::extents_in_window(const Accessible& control) const
+{
+    // AT-SPI's coordinate types: 0 the screen, 1 the window.
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"), { 1u });
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const auto box = reply.arguments().constFirst().value<QDBusArgument>();
+    int x = 0, y = 0, width = 0, height = 0;
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return { x, y, width, height };
+}

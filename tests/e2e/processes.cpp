@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "processes.h"
+
+#include <csignal>
+
+#include <sys/prctl.h>
+
+void start_child(QProcess& process, const QString& program, const QStringList& arguments,
+    const std::function<void()>& before_exec)
+{
+    process.setChildProcessModifier([before_exec] {
+        if (before_exec)
+            before_exec();
+        // After any change of user, which clears it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    process.start(program, arguments);
+}
+
+void stop_child(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(WAIT_MS)) {
+        process.kill();
+        process.waitForFinished(WAIT_MS);
+    }
+}
+
+Run run(const QString& program, const QStringList& arguments, const QByteArray& input,
+    const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    start_child(process, program, arguments);
+    if (!process.waitForStarted(WAIT_MS))
+        return { false, {}, process.errorString().toUtf8() };
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(WAIT_MS)) {
+        process.kill();
+        process.waitForFinished(WAIT_MS);
+        return { false, process.readAllStandardOutput(), "timed out" };
+    }
+    return { process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+        process.readAllStandardOutput(), process.readAllStandardError() };
+}
