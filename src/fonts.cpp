@@ -20,9 +20,7 @@ constexpr int SMALLEST_PIXEL_SIZE = 6;
 
 // What the layout leaves for text, in window pixels. The input field starts at y 62 and has to
 // end inside the grey frame, which ends at y 121; the result box starts at y 174 and has to end
-// above the orange bottom edge at y 239. Each holds three lines between paddings of 5 pixels.
-constexpr int TEXT_FIELD_LINES = 3;
-constexpr int TEXT_FIELD_PADDING = 5;
+// above the orange bottom edge at y 239.
 constexpr int INPUT_FIELD_ROOM = 121 - 62;
 constexpr int RESULT_BOX_ROOM = 239 - 174;
 // The title bar ends above the separator at y 23; its one-pixel border and the 2-pixel padding
@@ -55,12 +53,10 @@ QFont largest_fitting(const QFont& font, const std::function<bool(const QFont&)>
 bool layout_holds(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const int text_field_height
-        = TEXT_FIELD_LINES * text_line_height(font) + 2 * TEXT_FIELD_PADDING;
     const bool captions_fit = std::ranges::all_of(BUTTON_CAPTIONS, [&](const char* caption) {
         return metrics.horizontalAdvance(QString::fromLatin1(caption)) <= BUTTON_ROOM.width();
     });
-    return text_field_height <= std::min(INPUT_FIELD_ROOM, RESULT_BOX_ROOM)
+    return text_field_height(font) <= std::min(INPUT_FIELD_ROOM, RESULT_BOX_ROOM)
         && metrics.height() <= std::min(TITLE_LINE_ROOM, BUTTON_ROOM.height()) && captions_fit
         && metrics.horizontalAdvance(QStringLiteral("File:")) <= FILE_CAPTION_ROOM;
 }
@@ -69,7 +65,10 @@ bool layout_holds(const QFont& font)
 
 QFont layout_font(const QFont& desktop) { return largest_fitting(desktop, layout_holds); }
 
-int text_line_height(const QFont& font) { return qCeil(QFontMetricsF(font).lineSpacing()); }
+int text_field_height(const QFont& font)
+{
+    return TEXT_FIELD_LINES * qCeil(QFontMetricsF(font).lineSpacing()) + 2 * TEXT_FIELD_PADDING;
+}
 
 void fit_label(QLabel& label)
 {

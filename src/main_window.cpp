@@ -23,8 +23,6 @@
 namespace {
 
 constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
-constexpr int TEXT_FIELD_LINES = 3;
-constexpr int TEXT_FIELD_PADDING = 5;
 constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
 
 QString qt(std::string_view text)
@@ -87,11 +85,6 @@ QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* backgr
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return field;
-}
-
-int text_field_height(const QPlainTextEdit* field)
-{
-    return TEXT_FIELD_LINES * text_line_height(field->font()) + 2 * TEXT_FIELD_PADDING;
 }
 
 // The editable drop-down box of algorithm names, in the table's sorted order.
@@ -158,7 +151,7 @@ MainWindow::MainWindow()
     place(filled_rectangle(this, "btndummy6", ACCENT), 399, 0, 1, 250);
 
     hashtext = text_field(this, "hashtext", FIELD_BACKGROUND);
-    place(hashtext, 10, 62, 380, text_field_height(hashtext));
+    place(hashtext, 10, 62, 380, text_field_height(hashtext->font()));
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
@@ -177,7 +170,7 @@ MainWindow::MainWindow()
         [this] { hashfile(*this, combo->currentText(), fileloc); });
 
     hashedresultbox = text_field(this, "hashedresultbox", WINDOW_BACKGROUND);
-    place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox));
+    place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox->font()));
     hashedresultbox->setReadOnly(true);
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
