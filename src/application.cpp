@@ -4,13 +4,29 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
+
+namespace {
+
+// The project's icon at the sizes task bars and window lists use, compiled in, so that it
+// shows without an icon theme or an SVG plugin.
+QIcon window_icon()
+{
+    QIcon icon;
+    for (const int size : { 16, 32, 48, 64, 128 })
+        icon.addFile(QStringLiteral(":/icons/kivo-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 void configure_application()
 {
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));
+    QApplication::setWindowIcon(window_icon());
     // The flat "clam" look of the drop-down box. Qt has no theme of that name; Fusion, its flat
     // and platform-neutral style, is the nearest, and with the box's style sheet it draws no
     // bevel. Set before any control exists, so that none is polished twice.
