@@ -400,12 +400,18 @@ void TestCompositors::sway_drag()
     QVERIFY2(!session.address.isEmpty(), "the session bus did not start");
 
     Kivo kivo(sway.socket, {}, session.address);
-    QRect start;
-    QVERIFY2(
-        QTest::qWaitFor(
-            [&] { return !(start = sway.window_of(kivo.process.processId())).isNull(); }, WAIT_MS),
-        "the window did not show");
     const qint64 pid = kivo.process.processId();
+    // sway reports where it will show a new window before a busy machine has it there: the
+    // press waits until two reports a moment apart agree.
+    QRect start;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QRect before = sway.window_of(pid);
+                     QTest::qWait(250);
+                     return !before.isNull() && (start = sway.window_of(pid)) == before;
+                 },
+                 WAIT_MS),
+        "the window did not show");
     QVERIFY(pointer.move_to(start.topLeft() + press));
     QVERIFY(pointer.press());
     // sway takes the grabbed point from where the pointer is when the program's request for the
