@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -81,9 +82,10 @@ class WindowTexts : public QObject {
     Q_OBJECT
 
 public:
-    WindowTexts(DesktopFont expected, bool kept)
+    WindowTexts(DesktopFont expected, bool kept, bool scaled)
         : expected(std::move(expected))
         , kept(kept)
+        , scaled(scaled)
     {
     }
 
@@ -102,6 +104,7 @@ private slots:
 private:
     DesktopFont expected;
     bool kept; // whether the layout holds the desktop's font as it is
+    bool scaled; // whether the row scales the display or its fonts
     QFont desktop;
 };
 
@@ -113,6 +116,11 @@ void WindowTexts::initTestCase()
         QCOMPARE(QFontInfo(desktop).family(), expected.family);
         QCOMPARE(desktop.pointSize(), expected.points);
     }
+    // So does its scaling, as larger device pixels or as more of them to the inch.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen->devicePixelRatio() * screen->logicalDotsPerInch() / 96;
+    QVERIFY2(scaled ? scale > 1 : qFuzzyCompare(scale, 1),
+        qPrintable(QStringLiteral("the screen is scaled %1 times").arg(scale)));
     configure_application();
 }
 
@@ -499,7 +507,8 @@ void TestFonts::desktop_fonts()
     window.setProcessEnvironment(environment);
     window.setWorkingDirectory(home.path());
     start_child(window, QCoreApplication::applicationFilePath(),
-        { WINDOW_CHECKS, family, QString::number(points), kept ? "kept" : "capped" });
+        { WINDOW_CHECKS, family, QString::number(points), kept ? "kept" : "capped",
+            scaling.isEmpty() ? "unscaled" : "scaled" });
     QVERIFY2(window.waitForFinished(WAIT_MS), "the window checks did not end in time");
     if (window.exitStatus() == QProcess::NormalExit && window.exitCode() == 0)
         return;
@@ -521,10 +530,10 @@ void TestFonts::desktop_fonts()
 
 int main(int argc, char* argv[])
 {
-    if (argc == 5 && qstrcmp(argv[1], WINDOW_CHECKS) == 0) {
+    if (argc == 6 && qstrcmp(argv[1], WINDOW_CHECKS) == 0) {
         QApplication app(argc, argv);
         WindowTexts checks({ QString::fromUtf8(argv[2]), QByteArray(argv[3]).toInt() },
-            qstrcmp(argv[4], "kept") == 0);
+            qstrcmp(argv[4], "kept") == 0, qstrcmp(argv[5], "scaled") == 0);
         return QTest::qExec(&checks, 1, argv);
     }
     QCoreApplication app(argc, argv);
