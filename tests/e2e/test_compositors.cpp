@@ -172,6 +172,22 @@ public:
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;
 
+    // Where the window of `pid` stays: sway reports where it will show a new window before a busy
+    // machine has it there, so this waits until two reports a moment apart agree. Empty when
+    // sway shows no such window.
+    QRect settled_window_of(qint64 pid) const
+    {
+        QRect settled;
+        const bool agreed = QTest::qWaitFor(
+            [&] {
+                const QRect before = window_of(pid);
+                QTest::qWait(250);
+                return !before.isNull() && (settled = window_of(pid)) == before;
+            },
+            WAIT_MS);
+        return agreed ? settled : QRect();
+    }
+
     // Where sway shows the window of the process `pid`; empty while it shows none.
     QRect window_of(qint64 pid) const
     {
@@ -401,17 +417,8 @@ void TestCompositors::sway_drag()
 
     Kivo kivo(sway.socket, {}, session.address);
     const qint64 pid = kivo.process.processId();
-    // sway reports where it will show a new window before a busy machine has it there: the
-    // press waits until two reports a moment apart agree.
-    QRect start;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     const QRect before = sway.window_of(pid);
-                     QTest::qWait(250);
-                     return !before.isNull() && (start = sway.window_of(pid)) == before;
-                 },
-                 WAIT_MS),
-        "the window did not show");
+    const QRect start = sway.settled_window_of(pid);
+    QVERIFY2(!start.isNull(), "the window did not show");
     QVERIFY(pointer.move_to(start.topLeft() + press));
     QVERIFY(pointer.press());
     // sway takes the grabbed point from where the pointer is when the program's request for the
@@ -450,8 +457,8 @@ void TestCompositors::sway_close_rounds()
         const auto close = accessibility.wait_for(pid, QStringLiteral("Close"));
         QVERIFY2(close, qPrintable(QStringLiteral("round %1: no window").arg(round)));
         const QRect button = accessibility.extents_in_window(*close);
-        QRect window;
-        QVERIFY2(QTest::qWaitFor([&] { return !(window = sway.window_of(pid)).isNull(); }, WAIT_MS),
+        const QRect window = sway.settled_window_of(pid);
+        QVERIFY2(!window.isNull(),
             qPrintable(QStringLiteral("round %1: sway shows no window").arg(round)));
         QVERIFY(pointer.move_to(window.topLeft() + button.center()));
         QVERIFY(pointer.press());
