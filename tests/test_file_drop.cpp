@@ -265,7 +265,7 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
 
     const std::optional<QString> path = dropped_file(*data);
     QVERIFY(path);
-    QCOMPARE(QByteArray::fromStdString(local_file_name(*path)), dropped);
+    QCOMPARE(QByteArray::fromStdString(local_file_name(*path).value_or("")), dropped);
     QCOMPARE(readable_path(*path), folder.path() + '/' + shown);
 
     MainWindow root;

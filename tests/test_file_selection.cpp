@@ -2,7 +2,9 @@
 // "open" through the real file dialog, then "Kivo file". On the offscreen platform Qt has no
 // desktop dialog, so this drives Qt's own widget dialog, as a user without a desktop would see.
 #include "application.h"
+#include "command_helpers.h"
 #include "main_window.h"
+#include "raw_files.h"
 #include "window_helpers.h"
 
 #include <QFileDialog>
@@ -185,22 +187,42 @@ void TestFileSelection::name_that_is_not_utf8()
 void TestFileSelection::failures_leave_the_window_as_it_was_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("removed after it was chosen") << "removed";
-    QTest::newRow("FIFO without a writer") << "fifo";
-    QTest::newRow("endless character device") << "/dev/zero";
-    QTest::newRow("read failing on a regular file") << "/proc/self/mem";
+    QTest::addColumn<QByteArrayList>("names"); // of the files written for "look-alikes"
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("removed after it was chosen")
+        << "removed" << QByteArrayList() << QByteArray("No such file");
+    QTest::newRow("FIFO without a writer")
+        << "fifo" << QByteArrayList() << QByteArray("Not a regular file");
+    QTest::newRow("endless character device")
+        << "/dev/zero" << QByteArrayList() << QByteArray("Not a regular file");
+    QTest::newRow("read failing on a regular file")
+        << "/proc/self/mem" << QByteArrayList() << QByteArray();
+    // The dialog gives each of them as "a\uFFFD.txt": none may be digested for another.
+    QTest::newRow("two names that decode alike")
+        << "look-alikes" << QByteArrayList { "a\xff.txt", "a\xfe.txt" }
+        << QByteArray("The name matches more than one file");
+    QTest::newRow("U+FFFD itself beside a name that is not UTF-8")
+        << "look-alikes" << QByteArrayList { "a\xef\xbf\xbd.txt", "a\xff.txt" }
+        << QByteArray("The name matches more than one file");
 }
 
 void TestFileSelection::failures_leave_the_window_as_it_was()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArrayList, names);
+    QFETCH(QByteArray, reason);
     QTemporaryDir folder;
+    RawFiles look_alikes;
     QString path = kind;
     if (kind == "removed") {
         path = write_file(folder.filePath("soon gone"), "abc");
     } else if (kind == "fifo") {
         path = folder.filePath("fifo");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "look-alikes") {
+        for (const QByteArray& name : names)
+            QVERIFY(!look_alikes.write(folder, name, name).isEmpty());
+        path = folder.filePath(QStringLiteral("a\uFFFD.txt"));
     }
 
     MainWindow root;
@@ -213,9 +235,12 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     if (kind == "removed")
         QVERIFY(QFile::remove(path));
 
-    click(control(root, "btnhashfile")); // returns at once: no read waits on a FIFO or device
+    // Returns at once: no read waits on a FIFO or device.
+    const QByteArray written = standard_error_of([&] { click(control(root, "btnhashfile")); });
     QCOMPARE(result_box(root), ABC_SHA256);
     QCOMPARE(info_line(root), QStringLiteral("sha256 hash for input 'abc'"));
+    QVERIFY2(written.startsWith("kivo: cannot digest '" + path.toUtf8() + "': " + reason), written);
+    QCOMPARE(written.count('\n'), 1);
 }
 
 QTEST_MAIN(TestFileSelection)

@@ -8,12 +8,15 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
 
 // Qt's own dialog checks that the chosen file exists through Qt's decoding of its name, which
-// fails for a name that is not UTF-8. Such a file is checked by its exact bytes instead.
+// fails for a name that is not UTF-8. Such a file is checked by its exact bytes instead; a name
+// that matches several files is taken too, and its digest says why it cannot be made.
 class OpenFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -22,7 +25,7 @@ public:
     {
         const QStringList files = selectedFiles();
         if (files.size() == 1 && files.front().contains(QChar::ReplacementCharacter)
-            && is_existing_file(files.front())) {
+            && names_files(files.front())) {
             QDialog::accept();
             return;
         }
@@ -30,10 +33,12 @@ public:
     }
 
 private:
-    static bool is_existing_file(const QString& path)
+    // Whether `path` names one existing file that is not a folder, or several files.
+    static bool names_files(const QString& path)
     {
+        const std::optional<std::string> name = local_file_name(path);
         struct stat status { };
-        return ::stat(local_file_name(path).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+        return !name || (::stat(name->c_str(), &status) == 0 && !S_ISDIR(status.st_mode));
     }
 };
 

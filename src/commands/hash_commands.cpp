@@ -27,6 +27,13 @@ QString printable(const QString& path)
     return text;
 }
 
+// The one line that says why a file was not digested; the window stays as it was.
+void report_not_digested(const QString& path, const std::string& reason)
+{
+    std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
+        qUtf8Printable(printable(readable_path(path))), reason.c_str());
+}
+
 } // namespace
 
 void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b)
@@ -58,10 +65,14 @@ void hashfile(
         display.set_info_line(NO_FILE_SELECTED);
         return;
     }
-    const DigestResult result = hash_file_chunks(local_file_name(stringtohash), algorithm);
+    const std::optional<std::string> filename = local_file_name(stringtohash);
+    if (!filename) {
+        report_not_digested(stringtohash, "The name matches more than one file");
+        return;
+    }
+    const DigestResult result = hash_file_chunks(*filename, algorithm);
     if (!result) {
-        std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
-            qUtf8Printable(printable(readable_path(stringtohash))), result.error.message().c_str());
+        report_not_digested(stringtohash, result.error.message());
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));

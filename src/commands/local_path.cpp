@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +21,10 @@ bool is_kept_byte(const QString& path, qsizetype i)
     return c >= KEPT_BYTE_BASE + 0x80 && c <= KEPT_BYTE_BASE + 0xFF
         && (i == 0 || !path[i - 1].isHighSurrogate());
 }
+
+// U+FFFD itself, in UTF-8. A name that holds it keeps these bytes too, since a U+FFFD in a path
+// stands for a byte that Qt could not decode.
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xef\xbf\xbd";
 
 bool has_kept_byte(const QString& path)
 {
@@ -84,32 +88,29 @@ struct DirectoryClose {
     void operator()(DIR* directory) const { ::closedir(directory); }
 };
 
-bool exists(const std::string& name)
-{
-    struct stat status { };
-    return ::lstat(name.c_str(), &status) == 0;
-}
-
-// The entry of `folder` whose decoded name is `decoded`, preferring an exact match.
-std::string find_entry(const std::string& folder, const QString& decoded)
+// The entry of `folder` whose decoded name is `decoded`: the name as encoded when no entry
+// matches, or nothing when more than one does, since the decoded name cannot tell them apart.
+std::optional<std::string> find_entry(const std::string& folder, const QString& decoded)
 {
     const std::string encoded = QFile::encodeName(decoded).toStdString();
-    if (exists(folder + encoded))
-        return encoded;
     const std::unique_ptr<DIR, DirectoryClose> directory(
         ::opendir(folder.empty() ? "." : folder.c_str()));
     if (!directory)
         return encoded;
+    std::optional<std::string> found;
     while (const dirent* entry = ::readdir(directory.get())) {
-        if (QFile::decodeName(entry->d_name) == decoded)
-            return entry->d_name;
+        if (QFile::decodeName(entry->d_name) != decoded)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = entry->d_name;
     }
-    return encoded;
+    return found.value_or(encoded);
 }
 
 } // namespace
 
-std::string local_file_name(const QString& path)
+std::optional<std::string> local_file_name(const QString& path)
 {
     if (has_kept_byte(path))
         return exact_bytes(path);
@@ -122,9 +123,14 @@ std::string local_file_name(const QString& path)
         if (i > 0)
             resolved += '/';
         const QString& part = parts[i];
-        resolved += part.contains(QChar::ReplacementCharacter)
-            ? find_entry(resolved, part)
-            : QFile::encodeName(part).toStdString();
+        if (!part.contains(QChar::ReplacementCharacter)) {
+            resolved += QFile::encodeName(part).toStdString();
+            continue;
+        }
+        const std::optional<std::string> entry = find_entry(resolved, part);
+        if (!entry)
+            return std::nullopt;
+        resolved += *entry;
     }
     return resolved;
 }
@@ -135,13 +141,16 @@ QString path_of_local_file_name(std::string_view name)
     std::size_t start = 0; // of the UTF-8 text since the last byte kept
     for (std::size_t i = 0; i < name.size();) {
         const std::size_t length = character_length(name.substr(i));
-        if (length > 0) {
+        if (length > 0 && !name.substr(i).starts_with(REPLACEMENT_CHARACTER)) {
             i += length;
             continue;
         }
         path += QString::fromUtf8(name.data() + start, static_cast<qsizetype>(i - start));
-        path += QChar(static_cast<char16_t>(KEPT_BYTE_BASE + static_cast<unsigned char>(name[i])));
-        start = ++i;
+        const std::size_t kept = std::max<std::size_t>(length, 1);
+        for (const char byte : name.substr(i, kept))
+            path += QChar(static_cast<char16_t>(KEPT_BYTE_BASE + static_cast<unsigned char>(byte)));
+        i += kept;
+        start = i;
     }
     return path
         + QString::fromUtf8(name.data() + start, static_cast<qsizetype>(name.size() - start));
@@ -149,9 +158,18 @@ QString path_of_local_file_name(std::string_view name)
 
 QString readable_path(const QString& path)
 {
-    QString text = path;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (is_kept_byte(text, i))
-            text[i] = QChar::ReplacementCharacter;
+    QString text;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!is_kept_byte(path, i)) {
+            text += path[i];
+            continue;
+        }
+        text += QChar::ReplacementCharacter;
+        // The three kept bytes of U+FFFD itself show as the one character they are.
+        static constexpr char16_t KEPT_REPLACEMENT[]
+            = { KEPT_BYTE_BASE + 0xEF, KEPT_BYTE_BASE + 0xBF, KEPT_BYTE_BASE + 0xBD };
+        if (QStringView(path).sliced(i).startsWith(QStringView(KEPT_REPLACEMENT, 3)))
+            i += 2;
+    }
     return text;
 }

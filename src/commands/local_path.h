@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +10,16 @@ class QString;
 // The exact bytes that name the file `path` on disk. A byte kept by path_of_local_file_name()
 // is that byte again. Otherwise Qt has decoded the name as UTF-8 and turned bytes that are not
 // UTF-8 into U+FFFD, so such a name is found again by listing its folder and matching each
-// entry's decoded name.
-std::string local_file_name(const QString& path);
+// entry's decoded name. Nothing when more than one entry matches: "a\xff", "a\xfe" and
+// "a\uFFFD" itself all decode to "a\uFFFD", and no text tells which one was meant.
+std::optional<std::string> local_file_name(const QString& path);
 
 // The path of the file named by the exact bytes `name`: decoded as UTF-8, with each byte that is
 // not part of a UTF-8 character kept as the lone surrogate U+DC00 + byte, which no decoded text
-// holds. Two names that Qt would decode alike stay apart, and local_file_name() gives `name` back.
+// holds; so are the three bytes of U+FFFD itself. Two names that Qt would decode alike stay
+// apart, and local_file_name() gives `name` back.
 QString path_of_local_file_name(std::string_view name);
 
-// `path` as the window shows it: each kept byte as U+FFFD, as Qt shows such a name elsewhere.
+// `path` as the window shows it: each kept byte as U+FFFD, as Qt shows such a name elsewhere, and
+// the kept bytes of U+FFFD itself as that one character.
 QString readable_path(const QString& path);
