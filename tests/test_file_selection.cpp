@@ -7,15 +7,21 @@
 #include "raw_files.h"
 #include "window_helpers.h"
 
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +29,9 @@ namespace {
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-// Presses "open" and answers the modal dialog once it shows: types `path` into its name field
-// and presses Return, or cancels when `path` is empty. Returns whether the dialog appeared.
-bool choose_in_dialog(const MainWindow& root, const QString& path)
+// Presses "open" and runs `answer` on the modal dialog once it shows; `answer` closes it.
+// Returns whether the dialog appeared.
+bool with_dialog(const MainWindow& root, const std::function<void(QFileDialog&)>& answer)
 {
     bool answered = false;
     QTimer poll;
@@ -35,13 +41,7 @@ bool choose_in_dialog(const MainWindow& root, const QString& path)
         if (!dialog || answered)
             return;
         answered = true;
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto* name_field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        name_field->setText(path);
-        QTest::keyClick(name_field, Qt::Key_Return);
+        answer(*dialog);
     });
     QTimer give_up; // closes dialogs that stay unanswered, so the test fails instead of hanging
     QObject::connect(&give_up, &QTimer::timeout, [&give_up] {
@@ -54,6 +54,83 @@ bool choose_in_dialog(const MainWindow& root, const QString& path)
     click(control(root, "btnopenfile"));
     return answered;
 }
+
+// Types `path` into the dialog's name field and presses Return: a file is chosen, a folder opened.
+void type_into_name_field(QFileDialog& dialog, const QString& path)
+{
+    auto* name_field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name_field->setText(path);
+    QTest::keyClick(name_field, Qt::Key_Return);
+}
+
+// Chooses `path` in the dialog, or cancels it when `path` is empty.
+bool choose_in_dialog(const MainWindow& root, const QString& path)
+{
+    return with_dialog(root, [&](QFileDialog& dialog) {
+        if (path.isEmpty())
+            dialog.reject();
+        else
+            type_into_name_field(dialog, path);
+    });
+}
+
+// The names the dialog lists in `folder`, sorted.
+QStringList listed_in(const QFileDialog& dialog, const QString& folder)
+{
+    const auto* model = dialog.findChild<QFileSystemModel*>();
+    const QModelIndex parent = model->index(folder);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names << model->index(row, 0, parent).data().toString();
+    names.sort();
+    return names;
+}
+
+// The names of the entries of a folder that were opened while this watch lasted.
+class OpenedEntries {
+public:
+    explicit OpenedEntries(const QString& folder)
+        : watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(folder), IN_OPEN) < 0)
+            qFatal("cannot watch %s", qPrintable(folder));
+    }
+    OpenedEntries(const OpenedEntries&) = delete;
+    OpenedEntries& operator=(const OpenedEntries&) = delete;
+    ~OpenedEntries() { ::close(watch); }
+
+    QStringList names() const
+    {
+        QStringList opened;
+        alignas(inotify_event) char events[4096];
+        ssize_t length = 0;
+        while ((length = ::read(watch, events, sizeof events)) > 0) {
+            for (const char* at = events; at < events + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) // none for the folder itself, which is listed
+                    opened << QFile::decodeName(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened;
+    }
+
+private:
+    int watch;
+};
+
+// A descriptor the test holds open until its end.
+struct HeldOpen {
+    int fd = -1;
+    HeldOpen() = default;
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    ~HeldOpen()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 QString write_file(const QString& path, const QByteArray& bytes)
 {
@@ -88,9 +165,21 @@ private slots:
     void name_that_is_not_utf8();
     void failures_leave_the_window_as_it_was_data();
     void failures_leave_the_window_as_it_was();
+    void lists_a_folder_without_opening_its_files_data();
+    void lists_a_folder_without_opening_its_files();
+    void session_leaves_the_configuration_folder_as_it_was();
+
+private:
+    QTemporaryDir configuration; // the user's configuration folder, for the whole run
 };
 
-void TestFileSelection::initTestCase() { configure_application(); }
+void TestFileSelection::initTestCase()
+{
+    QVERIFY(configuration.isValid());
+    // Before any dialog: Qt takes its settings folder from here once, at the first use.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    configure_application();
+}
 
 void TestFileSelection::path_line_is_shortened_at_38_data()
 {
@@ -241,6 +330,103 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     QCOMPARE(info_line(root), QStringLiteral("sha256 hash for input 'abc'"));
     QVERIFY2(written.startsWith("kivo: cannot digest '" + path.toUtf8() + "': " + reason), written);
     QCOMPARE(written.count('\n'), 1);
+}
+
+void TestFileSelection::lists_a_folder_without_opening_its_files_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("listed");
+    // Qt's dialog shows no FIFO; the rest of the folder must still show at once.
+    QTest::newRow("FIFO without a writer") << "fifo" << QStringList { "notes.txt" };
+    QTest::newRow("FIFO whose writer never writes") << "idle fifo" << QStringList { "notes.txt" };
+    // A file on a stalled mount, as the test can make one: an open waits for the lease holder.
+    QTest::newRow("file whose open blocks") << "leased" << QStringList { "notes.txt", "stalled" };
+    // PNG's signature under a name that tells no type, which Qt's provider would read to tell.
+    QTest::newRow("file whose name tells no type")
+        << "picture" << QStringList { "notes.txt", "picture" };
+}
+
+// The dialog lists each entry by its name and metadata alone, so that no file can hold it up,
+// and Esc closes it.
+void TestFileSelection::lists_a_folder_without_opening_its_files()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    write_file(folder.filePath("notes.txt"), "notes");
+    HeldOpen held;
+    if (kind.endsWith("fifo")) {
+        const QByteArray fifo = QFile::encodeName(folder.filePath("fifo"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        if (kind == "idle fifo") {
+            held.fd = ::open(fifo.constData(), O_RDWR | O_NONBLOCK); // a writer, never writing
+            QVERIFY(held.fd >= 0);
+        }
+    } else if (kind == "leased") {
+        const QString stalled = write_file(folder.filePath("stalled"), "stalled");
+        std::signal(SIGIO, SIG_IGN); // sent to the holder when an open waits on its lease
+        held.fd = ::open(QFile::encodeName(stalled).constData(), O_RDWR);
+        QVERIFY(held.fd >= 0);
+        if (::fcntl(held.fd, F_SETLEASE, F_WRLCK) != 0)
+            QSKIP("the temporary folder's file system takes no leases");
+    } else {
+        write_file(folder.filePath("picture"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    }
+    const OpenedEntries opened(folder.path());
+
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QStringList shown;
+    bool closed_by_escape = false;
+    QVERIFY(with_dialog(root, [&](QFileDialog& dialog) {
+        type_into_name_field(dialog, folder.path());
+        static_cast<void>(QTest::qWaitFor( // `shown` is compared below
+            [&] { return (shown = listed_in(dialog, folder.path())) == listed; }));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        closed_by_escape = !dialog.isVisible();
+    }));
+    QCOMPARE(shown, listed);
+    QVERIFY(closed_by_escape);
+    QCOMPARE(opened.names(), QStringList());
+}
+
+// Open, browse, choose, cancel and close: Qt's dialog keeps its history in QtProject.conf, which
+// Kivo neither reads nor writes.
+void TestFileSelection::session_leaves_the_configuration_folder_as_it_was()
+{
+    // Qt's dialog would open in list view with these, where it shows details by default.
+    const QByteArray settings = "[FileDialog]\nviewMode=List\n";
+    const QString settings_file = write_file(configuration.filePath("QtProject.conf"), settings);
+    QTemporaryDir folder;
+    const QString chosen = write_file(folder.filePath("chosen"), "abc");
+
+    QFileDialog::ViewMode view_mode = QFileDialog::List;
+    {
+        MainWindow root;
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(with_dialog(root, [&](QFileDialog& dialog) {
+            view_mode = dialog.viewMode();
+            type_into_name_field(dialog, folder.path());
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return listed_in(dialog, folder.path()) == QStringList { "chosen" }; }));
+            type_into_name_field(dialog, chosen);
+        }));
+        QCOMPARE(path_line(root), chosen.left(38) + (chosen.size() > 38 ? "..." : ""));
+        QVERIFY(choose_in_dialog(root, QString()));
+    }
+    QCOMPARE(view_mode, QFileDialog::Detail);
+    QDirIterator entries(configuration.path(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    QStringList names;
+    while (entries.hasNext())
+        names << entries.next();
+    QCOMPARE(names, QStringList { settings_file });
+    QFile file(settings_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), settings);
 }
 
 QTEST_MAIN(TestFileSelection)

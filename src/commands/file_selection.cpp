@@ -6,6 +6,9 @@
 #include "result_display.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+#include <QSettings>
 #include <QStringList>
 
 #include <optional>
@@ -13,6 +16,49 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The type and icon of each entry the dialog lists, judged by its name and metadata alone. Qt's
+// own provider reads the first 16 KiB of a file whose name does not settle its type, on the event
+// thread: one file whose reads block (a stalled network or FUSE mount, /proc/kmsg) would hang the
+// window for good.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(type_by_name(info).iconName(), icon(File));
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType type = type_by_name(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType type_by_name(const QFileInfo& info) const
+    {
+        return types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase types;
+};
+
+// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
+// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
+// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
+// /dev/null, which is no folder, so none can be read or created there.
+void keep_no_settings()
+{
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
 
 // Qt's own dialog checks that the chosen file exists through Qt's decoding of its name, which
 // fails for a name that is not UTF-8. Such a file is checked by its exact bytes instead; a name
@@ -45,7 +91,10 @@ private:
 // The dialog's answer: the chosen path, or the empty text when the user cancels.
 QString ask_for_file(QWidget* parent)
 {
+    keep_no_settings();
+    NameOnlyIconProvider icons; // outlives the dialog, which only borrows it
     OpenFileDialog dialog(parent);
+    dialog.setIconProvider(&icons);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
         return {};

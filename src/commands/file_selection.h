@@ -8,7 +8,7 @@ class QWidget;
 // "open": asks for one existing file with the platform's open-file dialog (the desktop's own
 // where Qt has one, Qt's widget dialog elsewhere), with Qt's default title, filter and folder,
 // then selects what the dialog returned. A cancel returns the empty text, which clears the
-// selection.
+// selection. The dialog opens no file it lists, and reads and writes no settings file.
 void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display);
 
 // Makes `path` the selected file: `fileloc` keeps it whole, exactly as the platform gave it, and

@@ -97,7 +97,7 @@ public:
         // The X server alone: the program chooses its platform itself.
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        // Its own folders: the file dialog keeps its state in the configuration folder.
+        // Its own runtime and configuration folders, as a desktop session gives them.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         process.setProcessEnvironment(environment);
