@@ -9,6 +9,7 @@
 #include "fonts.h"
 #include "palette.h"
 #include "shell/my_title_bar.h"
+#include "text_field.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -72,7 +73,7 @@ QLabel* label(QWidget* parent, const char* name, const char* colour, Qt::Alignme
 
 QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* background)
 {
-    auto* field = new QPlainTextEdit(parent);
+    auto* field = new TextField(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; "
                                         "border: none; padding: %3px; }")

@@ -8,11 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -23,6 +25,23 @@ namespace {
 QString digest_of(const QString& text, const char* algorithm)
 {
     return QString::fromStdString(hash_it(text.toStdString(), algorithm).digest);
+}
+
+// A base64 body without its line breaks: no space to break at, and varied glyphs.
+QString unbroken_line(qsizetype length)
+{
+    static const QString alphabet
+        = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    QString line(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        line[i] = alphabet[(i * 37 + i / 64) % alphabet.size()];
+    return line;
+}
+
+void paste(QWidget* field, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace
@@ -46,6 +65,8 @@ private slots:
     void markup_shows_as_text();
     void long_digest_wraps_inside_the_box();
     void megabyte_of_text();
+    void long_line_wraps_and_scrolls_data();
+    void long_line_wraps_and_scrolls();
     void accessible_roles_and_names_data();
     void accessible_roles_and_names();
 };
@@ -302,6 +323,55 @@ void TestMainWindow::megabyte_of_text()
         control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), digest_of(text, "sha256"));
     QCOMPARE(control<QLabel>(root, "hashinfolabel")->text(),
         "sha256 hash for input '" + clef.repeated(37) + "...");
+}
+
+void TestMainWindow::long_line_wraps_and_scrolls_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("one line") << ""
+                              << "";
+    QTest::newRow("between short lines") << "first\n"
+                                         << "\nlast";
+}
+
+// A pasted megabyte with no space to break at: the field keeps the layout of such a paragraph
+// between paints and does not shape it, and must still hold it exactly, wrap it at the edge and
+// scroll it, also after undoing, redoing and typing.
+void TestMainWindow::long_line_wraps_and_scrolls()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    const int height = hashtext->height();
+    const QString text = before + unbroken_line(1 << 20) + after;
+    paste(hashtext, text);
+    QVERIFY(exact_text(*hashtext) == text); // not QCOMPARE: it would print a megabyte
+
+    const QTextLayout* layout = hashtext->document()->findBlock(before.size()).layout();
+    QVERIFY(layout->lineCount() > 3);
+    const int room = hashtext->viewport()->width();
+    const int widest = hashtext->fontMetrics().maxWidth();
+    for (int i = 0; i < layout->lineCount() - 1; ++i) {
+        const qreal width = layout->lineAt(i).naturalTextWidth();
+        QVERIFY2(width <= room && width > room - widest, "a line not wrapped at the edge");
+    }
+    QCOMPARE(hashtext->height(), height);
+    QVERIFY(hashtext->verticalScrollBar()->value() > 0); // scrolled on to the caret
+    QVERIFY(hashtext->viewport()->rect().contains(hashtext->cursorRect().center()));
+
+    QTest::keyClick(hashtext, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(exact_text(*hashtext), QString());
+    QTest::keyClick(hashtext, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(exact_text(*hashtext) == text);
+    QTest::keyClicks(hashtext, "z");
+    QVERIFY(exact_text(*hashtext) == text + "z");
+    click(control(root, "btn"));
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
+        digest_of(text + "z", "sha256"));
 }
 
 void TestMainWindow::accessible_roles_and_names_data()

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// A large text pasted into the input field, in a child process of its own for each size and
+// shape: the time until the window answers again, what the idle window costs afterwards, the
+// time until one more typed character is shown, and the peak resident memory. The text is
+// base64-like: one line without spaces, or the same bytes in 76-character lines.
+#include "application.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int LINE_LENGTH = 76; // a base64 body's lines
+constexpr int TICK_MS = 100; // the idle window is asked this often whether it answers
+
+struct Figures {
+    double paste_s = -1; // from the paste key until a posted event is handled
+    double idle_cpu_percent = -1; // CPU time over wall time while nothing happens
+    double idle_wait_s = -1; // the longest a 100 ms tick came late while idle
+    double key_s = -1; // from one more typed key until a posted event is handled
+    long peak_kib = -1;
+    bool exact = false;
+};
+
+long own_peak_kib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double cpu_seconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+QString base64_like(qsizetype bytes, bool lines)
+{
+    static const char alphabet[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString text(bytes, Qt::Uninitialized);
+    std::uint32_t state = 2463534242u; // xorshift: varied glyphs, the same text every run
+    for (qsizetype i = 0; i < bytes; ++i) {
+        if (lines && i % (LINE_LENGTH + 1) == LINE_LENGTH) {
+            text[i] = u'\n';
+            continue;
+        }
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text[i] = QLatin1Char(alphabet[state % 64]);
+    }
+    return text;
+}
+
+// Processes events until one posted now, behind every paint already asked for, is handled.
+void wait_for_answer()
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Paints are posted at low priority: let those queued by the events above run too.
+    QCoreApplication::processEvents();
+}
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &up);
+}
+
+Figures paste_and_measure(qsizetype bytes, bool lines, double idle_s)
+{
+    Figures figures;
+    MainWindow root;
+    root.show();
+    root.activateWindow();
+    auto* hashtext = root.findChild<QPlainTextEdit*>(QStringLiteral("hashtext"));
+    while (QApplication::focusWidget() != hashtext)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wait_for_answer();
+
+    const QString text = base64_like(bytes, lines);
+    QGuiApplication::clipboard()->setText(text);
+    QElapsedTimer clock;
+    clock.start();
+    press(hashtext, Qt::Key_V, Qt::ControlModifier);
+    wait_for_answer();
+    figures.paste_s = clock.nsecsElapsed() / 1e9;
+
+    // Idle: only the caret blinks. A tick that comes late is an event that waited.
+    qint64 last_tick = clock.nsecsElapsed();
+    qint64 longest_gap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest_gap = std::max(longest_gap, now - last_tick);
+        last_tick = now;
+    });
+    const double cpu_before = cpu_seconds();
+    const qint64 idle_start = clock.nsecsElapsed();
+    ticks.start(TICK_MS);
+    QEventLoop idle;
+    QTimer::singleShot(static_cast<int>(idle_s * 1000), &idle, &QEventLoop::quit);
+    idle.exec();
+    ticks.stop();
+    const double idle_wall = (clock.nsecsElapsed() - idle_start) / 1e9;
+    figures.idle_cpu_percent = 100 * (cpu_seconds() - cpu_before) / idle_wall;
+    figures.idle_wait_s = std::max<qint64>(0, longest_gap - TICK_MS * 1000000LL) / 1e9;
+
+    const qint64 key_start = clock.nsecsElapsed();
+    press(hashtext, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    wait_for_answer();
+    figures.key_s = (clock.nsecsElapsed() - key_start) / 1e9;
+
+    figures.exact = exact_text(*hashtext) == text + u'z';
+    figures.peak_kib = own_peak_kib();
+    return figures;
+}
+
+int child(qsizetype bytes, bool lines, double idle_s)
+{
+    configure_application();
+    const Figures f = paste_and_measure(bytes, lines, idle_s);
+    std::printf("%f %f %f %f %ld %d\n", f.paste_s, f.idle_cpu_percent, f.idle_wait_s, f.key_s,
+        f.peak_kib, f.exact ? 1 : 0);
+    return 0;
+}
+
+bool measure(const std::string& bytes, bool lines, const std::string& idle, Figures& figures)
+{
+    char self[] = "/proc/self/exe";
+    FILE* output = std::tmpfile();
+    if (!output)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
+    std::vector<char*> args { self, const_cast<char*>("--child"),
+        const_cast<char*>(bytes.c_str()), const_cast<char*>(lines ? "lines" : "line"),
+        const_cast<char*>(idle.c_str()), nullptr };
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    bool ok = spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+    if (ok) {
+        std::rewind(output);
+        int exact = 0;
+        ok = std::fscanf(output, "%lf %lf %lf %lf %ld %d", &figures.paste_s,
+                 &figures.idle_cpu_percent, &figures.idle_wait_s, &figures.key_s,
+                 &figures.peak_kib, &exact)
+            == 6;
+        figures.exact = exact == 1;
+    }
+    std::fclose(output);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 5 && std::string(argv[1]) == "--child") {
+        QApplication app(argc, argv);
+        return child(std::atoll(argv[2]), std::string(argv[3]) == "lines", std::atof(argv[4]));
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s IDLE_SECONDS BYTES...\n", argv[0]);
+        return 2;
+    }
+    const std::string idle = argv[1];
+    std::printf("a text pasted into the input field, in a child process each; idle for %s s\n\n",
+        idle.c_str());
+    std::printf("%12s %6s %9s %9s %10s %9s %9s %9s\n", "bytes", "shape", "paste s", "key s",
+        "idle CPU%", "idle wait", "peak MiB", "line/lines");
+    bool exact = true;
+    for (int i = 2; i < argc; ++i) {
+        Figures shapes[2];
+        for (const bool lines : { false, true }) {
+            Figures& f = shapes[lines ? 1 : 0];
+            if (!measure(argv[i], lines, idle, f)) {
+                std::fprintf(stderr, "FAILED: no figures for %s bytes\n", argv[i]);
+                return 1;
+            }
+            exact = exact && f.exact;
+            std::printf("%12s %6s %9.3f %9.3f %10.1f %9.3f %9.1f", argv[i],
+                lines ? "lines" : "line", f.paste_s, f.key_s, f.idle_cpu_percent, f.idle_wait_s,
+                f.peak_kib / 1024.0);
+            if (lines)
+                std::printf(" %9.2f", shapes[0].paste_s / f.paste_s);
+            std::printf("%s\n", f.exact ? "" : "  NOT EXACT");
+        }
+    }
+    if (!exact) {
+        std::fprintf(stderr, "FAILED: the field did not hold the pasted text exactly\n");
+        return 1;
+    }
+    return 0;
+}
