@@ -119,15 +119,6 @@ QComboBox* algorithm_box(QWidget* parent)
 
 } // namespace
 
-QString exact_text(const QPlainTextEdit& field)
-{
-    // The raw text separates paragraphs with U+2029; Shift+Return puts U+2028 inside one.
-    QString text = field.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("root"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "result_display.h"
+#include "text_field.h" // exact_text()
 
 #include <QWidget>
 
@@ -46,7 +47,3 @@ private:
     QLabel* copiedlabel;
     std::unique_ptr<CopyNotice> copy_notice;
 };
-
-// The text of a text field exactly as entered. QPlainTextEdit::toPlainText() would turn each
-// no-break space into a plain space; here only line breaks change, each to a single line feed.
-QString exact_text(const QPlainTextEdit& field);

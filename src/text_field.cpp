@@ -1,14 +1,78 @@
 // SPDX-License-Identifier: MIT
 #include "text_field.h"
 
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
+
+// Qt's start and end of a frame, which its text document cannot hold as text.
+constexpr char16_t FRAME_MARKERS[] = { 0xFDD0, 0xFDD1 };
+// The inline object that holds one of them, and the property that says which.
+constexpr int FRAME_MARKER_OBJECT = QTextFormat::UserObject + 1;
+constexpr int FRAME_MARKER_CHARACTER = QTextFormat::UserProperty + 1;
+// What a frame marker shows as: it has no glyph of its own.
+constexpr QChar SHOWN_AS = QChar::ReplacementCharacter;
+
+bool is_frame_marker(QChar character)
+{
+    return std::ranges::find(FRAME_MARKERS, character.unicode()) != std::end(FRAME_MARKERS);
+}
+
+bool has_frame_marker(const QString& text) { return std::ranges::any_of(text, is_frame_marker); }
+
+// `raw`, the raw text of a document from position `from` on, as entered: each paragraph or line
+// separator a line feed, each frame marker object its character again.
+QString exact(const QTextDocument& document, int from, QString raw)
+{
+    // Paragraphs are separated by U+2029; Shift+Return puts U+2028 inside one.
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.replace(QChar::LineSeparator, u'\n');
+    for (qsizetype i = raw.indexOf(QChar::ObjectReplacementCharacter); i >= 0;
+         i = raw.indexOf(QChar::ObjectReplacementCharacter, i + 1)) {
+        QTextCursor cursor(const_cast<QTextDocument*>(&document));
+        cursor.setPosition(from + static_cast<int>(i) + 1); // the format of the character before
+        const QTextCharFormat format = cursor.charFormat();
+        if (format.objectType() == FRAME_MARKER_OBJECT)
+            raw[i] = QChar(format.intProperty(FRAME_MARKER_CHARACTER));
+    }
+    return raw;
+}
+
+// Draws a frame marker object as SHOWN_AS in the document's font.
+class FrameMarkerPainter : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override
+    {
+        const QFontMetricsF metrics(document->defaultFont());
+        return { metrics.horizontalAdvance(SHOWN_AS), metrics.ascent() };
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
+        const QTextFormat&) override
+    {
+        painter->save();
+        painter->setFont(document->defaultFont());
+        painter->drawText(rect.bottomLeft(), QString(SHOWN_AS));
+        painter->restore();
+    }
+};
 
 // Paragraphs longer than this keep their layout and are not shaped. Redoing one this long on a
 // paint costs a few milliseconds; keeping one costs about 30 bytes a character, no more than
@@ -64,6 +128,99 @@ TextField::TextField(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     auto* text = new QTextDocument(this);
-    text->setDocumentLayout(new LongParagraphLayout(text));
+    auto* layout = new LongParagraphLayout(text);
+    layout->registerHandler(FRAME_MARKER_OBJECT, new FrameMarkerPainter(layout));
+    text->setDocumentLayout(layout);
     setDocument(text);
 }
+
+void TextField::insert_exact(QTextCursor& cursor, const QString& text)
+{
+    // The format the text takes from the caret, as Qt's own insertion gives it, but never that
+    // of a frame marker object beside it.
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(QTextFormat::ObjectType);
+    plain.clearProperty(FRAME_MARKER_CHARACTER);
+    cursor.beginEditBlock();
+    if (!has_frame_marker(text)) {
+        cursor.insertText(text, plain);
+    } else {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !is_frame_marker(text[i]))
+                continue;
+            if (i > start)
+                cursor.insertText(text.mid(start, i - start), plain);
+            if (i < text.size()) {
+                QTextCharFormat marker = plain;
+                marker.setObjectType(FRAME_MARKER_OBJECT);
+                marker.setProperty(FRAME_MARKER_CHARACTER, text[i].unicode());
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), marker);
+            }
+            start = i + 1;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// Qt's own insertion of pasted, dropped and middle-clicked text would split it at frame markers.
+void TextField::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Qt moves the field's own caret along with the text inserted at it.
+    QTextCursor cursor = textCursor();
+    insert_exact(cursor, source->text());
+    ensureCursorVisible();
+}
+
+// Qt's own copy would give a frame marker as U+FFFC and each no-break space as a plain space.
+QMimeData* TextField::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(exact(*document(), cursor.selectionStart(), cursor.selectedText()));
+    return data;
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly() || !has_frame_marker(event->text())) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    insert_exact(cursor, event->text());
+    ensureCursorVisible();
+    event->accept();
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (isReadOnly() || !has_frame_marker(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The committed text as Qt would insert it, in place of the selection and of the range the
+    // input method replaces; then Qt shows what the input method is still composing.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.setPosition(cursor.position() + event->replacementStart());
+    cursor.setPosition(cursor.position() + event->replacementLength(), QTextCursor::KeepAnchor);
+    insert_exact(cursor, event->commitString());
+    cursor.endEditBlock();
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    event->accept();
+}
+
+QString exact_text(const QPlainTextEdit& field)
+{
+    const QTextDocument& document = *field.document();
+    return exact(document, 0, document.toRawText());
+}
+
+#include "text_field.moc"

@@ -3,14 +3,32 @@
 
 #include <QPlainTextEdit>
 
-// A multi-line text field that stays quick with very long lines. Qt's plain-text layout frees a
-// paragraph's shaped text after each layout and each paint, so every caret blink and every caret
-// move worked through the whole paragraph again: with a pasted line of ten million characters
-// and no break, the idle window used most of a core and answered seconds late. This field keeps
-// the shaped text of its long paragraphs between paints; short ones are redone at no cost.
+// A multi-line text field that holds every character exactly as it came in and stays quick with
+// very long lines.
+//
+// Qt's text document takes U+FDD0 and U+FDD1 for the start and end of a frame and splits the text
+// there, so pasted, dropped or typed they came out as line breaks. This field keeps each as an
+// inline object standing for the character: exact_text() and copying give the character back,
+// undo and redo treat it as one character, and it shows as U+FFFD.
+//
+// Long paragraphs keep their layout between paints and are not shaped: see text_field.cpp.
 class TextField : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     explicit TextField(QWidget* parent = nullptr);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // Inserts `text` at the caret, in place of the selection, as one step to undo.
+    void insert_exact(QTextCursor& cursor, const QString& text);
 };
+
+// The text of a text field exactly as entered. QPlainTextEdit::toPlainText() would turn each
+// no-break space into a plain space; here only line breaks change, each to a single line feed.
+QString exact_text(const QPlainTextEdit& field);

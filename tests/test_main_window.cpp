@@ -10,8 +10,11 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +63,8 @@ private slots:
     void choice_from_list_returns_to_input();
     void digested_text_is_exactly_what_was_typed_data();
     void digested_text_is_exactly_what_was_typed();
+    void frame_markers_come_in_every_way_data();
+    void frame_markers_come_in_every_way();
     void return_and_tab_type_into_the_field();
     void buttons_show_messages();
     void markup_shows_as_text();
@@ -219,6 +224,13 @@ void TestMainWindow::digested_text_is_exactly_what_was_typed_data()
                                       << "end\n";
     QTest::newRow("empty") << ""
                            << "";
+    // Qt's text document takes these two for the start and end of a frame.
+    const QString markers = QString::fromUtf8("a\uFDD0b\uFDD1c");
+    QTest::newRow("frame markers") << markers << markers;
+    const QString marker_lines = QString::fromUtf8("\uFDD0\n\uFDD1\uFDD0\n");
+    QTest::newRow("frame markers and line breaks") << marker_lines << marker_lines;
+    const QString object = QString::fromUtf8("a\uFFFCb");
+    QTest::newRow("object replacement character") << object << object;
 }
 
 void TestMainWindow::digested_text_is_exactly_what_was_typed()
@@ -228,11 +240,72 @@ void TestMainWindow::digested_text_is_exactly_what_was_typed()
     MainWindow root;
     root.show();
     QVERIFY(QTest::qWaitForWindowActive(&root));
-    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
-    hashtext->insertPlainText(pasted);
+    paste(control(root, "hashtext"), pasted);
     click(control(root, "btn"));
     QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
         digest_of(digested, "sha256"));
+}
+
+void TestMainWindow::frame_markers_come_in_every_way_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("pasted") << "paste";
+    QTest::newRow("dropped") << "drop";
+    QTest::newRow("committed by an input method") << "input method";
+    QTest::newRow("typed") << "keys";
+}
+
+// Whichever way U+FDD0 and U+FDD1 come in, the field holds them as they came, undoes and redoes
+// their coming as one step, gives them back on copying, and text typed beside them stays itself.
+void TestMainWindow::frame_markers_come_in_every_way()
+{
+    QFETCH(QString, way);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    const QString text = QString::fromUtf8("a\uFDD0b\uFDD1");
+    if (way == "paste") {
+        paste(hashtext, text);
+    } else if (way == "drop") {
+        QMimeData data;
+        data.setText(text);
+        const QPoint point = centre_of(hashtext);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(root.windowHandle(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(point, actions, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(root.windowHandle(), &drop);
+        QVERIFY(drop.isAccepted());
+    } else if (way == "input method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(hashtext, &commit);
+    } else {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, hashtext, Qt::Key_unknown, character, {});
+    }
+    QCOMPARE(exact_text(*hashtext), text);
+
+    if (way != "keys") { // typing comes undone character by character
+        QTest::keyClick(hashtext, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(exact_text(*hashtext), QString());
+        QTest::keyClick(hashtext, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(exact_text(*hashtext), text);
+    }
+    hashtext->moveCursor(QTextCursor::End);
+    QTest::sendKeyEvent(QTest::Click, hashtext, Qt::Key_unknown, QChar(0xFFFC), {});
+    QTest::keyClicks(hashtext, "c");
+    const QString typed = text + QChar(0xFFFC) + "c";
+    QCOMPARE(exact_text(*hashtext), typed);
+
+    hashtext->selectAll();
+    QTest::keyClick(hashtext, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), typed);
+    click(control(root, "btn"));
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
+        digest_of(typed, "sha256"));
 }
 
 void TestMainWindow::return_and_tab_type_into_the_field()
