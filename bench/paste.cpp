@@ -37,6 +37,7 @@ struct Figures {
     double idle_wait_s = -1; // the longest a 100 ms tick came late while idle
     double key_s = -1; // from one more typed key until a posted event is handled
     long peak_kib = -1;
+    int lines = -1; // text lines laid out; Qt counts a paragraph it has not laid out as one
     bool exact = false;
 };
 
@@ -114,6 +115,7 @@ Figures paste_and_measure(qsizetype bytes, bool lines, double idle_s)
     press(hashtext, Qt::Key_V, Qt::ControlModifier);
     wait_for_answer();
     figures.paste_s = clock.nsecsElapsed() / 1e9;
+    figures.lines = hashtext->document()->lineCount();
 
     // Idle: only the caret blinks. A tick that comes late is an event that waited.
     qint64 last_tick = clock.nsecsElapsed();
@@ -149,8 +151,8 @@ int child(qsizetype bytes, bool lines, double idle_s)
 {
     configure_application();
     const Figures f = paste_and_measure(bytes, lines, idle_s);
-    std::printf("%f %f %f %f %ld %d\n", f.paste_s, f.idle_cpu_percent, f.idle_wait_s, f.key_s,
-        f.peak_kib, f.exact ? 1 : 0);
+    std::printf("%f %f %f %f %ld %d %d\n", f.paste_s, f.idle_cpu_percent, f.idle_wait_s, f.key_s,
+        f.peak_kib, f.lines, f.exact ? 1 : 0);
     return 0;
 }
 
@@ -163,9 +165,8 @@ bool measure(const std::string& bytes, bool lines, const std::string& idle, Figu
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
-    std::vector<char*> args { self, const_cast<char*>("--child"),
-        const_cast<char*>(bytes.c_str()), const_cast<char*>(lines ? "lines" : "line"),
-        const_cast<char*>(idle.c_str()), nullptr };
+    std::vector<char*> args { self, const_cast<char*>("--child"), const_cast<char*>(bytes.c_str()),
+        const_cast<char*>(lines ? "lines" : "line"), const_cast<char*>(idle.c_str()), nullptr };
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -175,10 +176,10 @@ bool measure(const std::string& bytes, bool lines, const std::string& idle, Figu
     if (ok) {
         std::rewind(output);
         int exact = 0;
-        ok = std::fscanf(output, "%lf %lf %lf %lf %ld %d", &figures.paste_s,
-                 &figures.idle_cpu_percent, &figures.idle_wait_s, &figures.key_s,
-                 &figures.peak_kib, &exact)
-            == 6;
+        ok = std::fscanf(output, "%lf %lf %lf %lf %ld %d %d", &figures.paste_s,
+                 &figures.idle_cpu_percent, &figures.idle_wait_s, &figures.key_s, &figures.peak_kib,
+                 &figures.lines, &exact)
+            == 7;
         figures.exact = exact == 1;
     }
     std::fclose(output);
@@ -200,8 +201,10 @@ int main(int argc, char* argv[])
     const std::string idle = argv[1];
     std::printf("a text pasted into the input field, in a child process each; idle for %s s\n\n",
         idle.c_str());
-    std::printf("%12s %6s %9s %9s %10s %9s %9s %9s\n", "bytes", "shape", "paste s", "key s",
-        "idle CPU%", "idle wait", "peak MiB", "line/lines");
+    std::printf("lines: text lines laid out; Qt lays out a short paragraph when it is shown and "
+                "counts it as one until then\n\n");
+    std::printf("%12s %6s %9s %9s %10s %9s %9s %9s %10s\n", "bytes", "shape", "paste s", "key s",
+        "idle CPU%", "idle wait", "peak MiB", "lines", "line/lines");
     bool exact = true;
     for (int i = 2; i < argc; ++i) {
         Figures shapes[2];
@@ -212,11 +215,14 @@ int main(int argc, char* argv[])
                 return 1;
             }
             exact = exact && f.exact;
-            std::printf("%12s %6s %9.3f %9.3f %10.1f %9.3f %9.1f", argv[i],
+            std::printf("%12s %6s %9.3f %9.3f %10.1f %9.3f %9.1f %9d", argv[i],
                 lines ? "lines" : "line", f.paste_s, f.key_s, f.idle_cpu_percent, f.idle_wait_s,
-                f.peak_kib / 1024.0);
+                f.peak_kib / 1024.0, f.lines);
             if (lines)
-                std::printf(" %9.2f", shapes[0].paste_s / f.paste_s);
+                std::printf(" %10.2f", shapes[0].paste_s / f.paste_s);
+            // Past some 68 million characters Qt's text engine gives up on a paragraph.
+            else if (f.lines <= 1)
+                std::printf(" %10s", "NOT SHOWN");
             std::printf("%s\n", f.exact ? "" : "  NOT EXACT");
         }
     }

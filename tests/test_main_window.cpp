@@ -264,7 +264,8 @@ void TestMainWindow::frame_markers_come_in_every_way()
     root.show();
     QVERIFY(QTest::qWaitForWindowActive(&root));
     auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
-    const QString text = QString::fromUtf8("a\uFDD0b\uFDD1");
+    // With a no-break space, which Qt's own copying turned into a plain space.
+    const QString text = QString::fromUtf8("a\uFDD0b\uFDD1\u00a0");
     if (way == "paste") {
         paste(hashtext, text);
     } else if (way == "drop") {
