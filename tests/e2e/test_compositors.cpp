@@ -45,9 +45,15 @@ public:
     explicit SessionBus(const QString& folder)
         : address(QStringLiteral("unix:path=") + folder + QStringLiteral("/bus"))
     {
+        // The daemon prints its address once it takes connections; its socket file shows up
+        // a moment before that.
         start_child(process, QStringLiteral("dbus-daemon"),
-            { "--session", "--nofork", "--nopidfile", "--address=" + address });
-        if (!wait_for_file(folder + QStringLiteral("/bus"), process))
+            { "--session", "--nofork", "--nopidfile", "--print-address=1",
+                "--address=" + address });
+        const bool ready = QTest::qWaitFor(
+            [&] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
+            WAIT_MS);
+        if (!ready || process.state() != QProcess::Running)
             address.clear();
     }
     ~SessionBus() { stop_child(process); }
