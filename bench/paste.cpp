@@ -5,6 +5,7 @@
 // base64-like: one line without spaces, or the same bytes in 76-character lines.
 #include "application.h"
 #include "main_window.h"
+#include "own_process.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,14 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -40,16 +36,6 @@ struct Figures {
     int lines = -1; // text lines laid out; Qt counts a paragraph it has not laid out as one
     bool exact = false;
 };
-
-long own_peak_kib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
 
 double cpu_seconds()
 {
@@ -158,32 +144,17 @@ int child(qsizetype bytes, bool lines, double idle_s)
 
 bool measure(const std::string& bytes, bool lines, const std::string& idle, Figures& figures)
 {
-    char self[] = "/proc/self/exe";
-    FILE* output = std::tmpfile();
-    if (!output)
+    const std::optional<std::string> output
+        = run_self({ "--child", bytes, lines ? "lines" : "line", idle });
+    int exact = 0;
+    if (!output
+        || std::sscanf(output->c_str(), "%lf %lf %lf %lf %ld %d %d", &figures.paste_s,
+               &figures.idle_cpu_percent, &figures.idle_wait_s, &figures.key_s, &figures.peak_kib,
+               &figures.lines, &exact)
+            != 7)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
-    std::vector<char*> args { self, const_cast<char*>("--child"), const_cast<char*>(bytes.c_str()),
-        const_cast<char*>(lines ? "lines" : "line"), const_cast<char*>(idle.c_str()), nullptr };
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    bool ok = spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
-    if (ok) {
-        std::rewind(output);
-        int exact = 0;
-        ok = std::fscanf(output, "%lf %lf %lf %lf %ld %d %d", &figures.paste_s,
-                 &figures.idle_cpu_percent, &figures.idle_wait_s, &figures.key_s, &figures.peak_kib,
-                 &figures.lines, &exact)
-            == 7;
-        figures.exact = exact == 1;
-    }
-    std::fclose(output);
-    return ok;
+    figures.exact = exact == 1;
+    return true;
 }
 
 } // namespace

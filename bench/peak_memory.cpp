@@ -2,35 +2,18 @@
 // Peak resident memory of digesting each file in a child process of its own, against the first
 // file given: the file digest streams, so its peak must not grow with the file.
 #include "digest/digest.h"
+#include "own_process.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 // The difference that still counts as constant memory.
 constexpr long CONSTANT_KIB = 2048;
-
-// The high-water mark of this process's own memory. Unlike ru_maxrss it cannot inherit the peak
-// of the parent that spawned it.
-long own_peak_kib()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
 
 int digest_and_report(const std::string& algorithm, const std::string& path)
 {
@@ -51,30 +34,14 @@ struct Peak {
 
 Peak measure(const std::string& algorithm, const std::string& path)
 {
-    char self[] = "/proc/self/exe";
-    FILE* output = std::tmpfile();
-    if (!output)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
-    std::vector<char*> args { self, const_cast<char*>("--child"),
-        const_cast<char*>(algorithm.c_str()), const_cast<char*>(path.c_str()), nullptr };
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Peak peak;
-    int status = 0;
     rusage usage {};
-    if (spawned == 0 && ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0) {
-        std::rewind(output);
-        char digest[256] = {};
-        if (std::fscanf(output, "%ld %255s", &peak.own_kib, digest) == 2)
-            peak.digest = digest;
+    const std::optional<std::string> output = run_self({ "--child", algorithm, path }, &usage);
+    Peak peak;
+    char digest[256] = {};
+    if (output && std::sscanf(output->c_str(), "%ld %255s", &peak.own_kib, digest) == 2) {
+        peak.digest = digest;
         peak.maxrss_kib = usage.ru_maxrss;
     }
-    std::fclose(output);
     return peak;
 }
 
