@@ -158,18 +158,7 @@ QString path_of_local_file_name(std::string_view name)
 
 QString readable_path(const QString& path)
 {
-    QString text;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        if (!is_kept_byte(path, i)) {
-            text += path[i];
-            continue;
-        }
-        text += QChar::ReplacementCharacter;
-        // The three kept bytes of U+FFFD itself show as the one character they are.
-        static constexpr char16_t KEPT_REPLACEMENT[]
-            = { KEPT_BYTE_BASE + 0xEF, KEPT_BYTE_BASE + 0xBF, KEPT_BYTE_BASE + 0xBD };
-        if (QStringView(path).sliced(i).startsWith(QStringView(KEPT_REPLACEMENT, 3)))
-            i += 2;
-    }
-    return text;
+    // The exact bytes, decoded as Qt decodes any name: each byte that is no part of a character
+    // as U+FFFD, and the kept bytes of U+FFFD itself as that one character.
+    return has_kept_byte(path) ? QString::fromStdString(exact_bytes(path)) : path;
 }

@@ -20,6 +20,6 @@ std::optional<std::string> local_file_name(const QString& path);
 // apart, and local_file_name() gives `name` back.
 QString path_of_local_file_name(std::string_view name);
 
-// `path` as the window shows it: each kept byte as U+FFFD, as Qt shows such a name elsewhere, and
-// the kept bytes of U+FFFD itself as that one character.
+// `path` as the window shows it: its name decoded as Qt decodes names elsewhere, so each kept
+// byte that is no part of a character shows as U+FFFD.
 QString readable_path(const QString& path);
