@@ -16,11 +16,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
-#include <vector>
 
 namespace {
 

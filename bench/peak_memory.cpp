@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
