@@ -3,18 +3,38 @@
 
 #include "palette.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// The focus bar: this many pixels in from the button's sides and bottom, and this thick.
+constexpr int FOCUS_BAR_INSET = 2;
+constexpr int FOCUS_BAR_THICKNESS = 2;
+
+} // namespace
+
 MyButton::MyButton(QWidget* master, const QString& text, std::function<void()> command)
     : QPushButton(text, master)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the keyboard focus where the user was typing.
+    setFocusPolicy(Qt::TabFocus);
     set_background(BUTTON_BACKGROUND);
     if (command)
         connect(this, &QPushButton::clicked, this, std::move(command));
 }
 
-void MyButton::on_enter(QEnterEvent*) { set_background(BUTTON_BACKGROUND_HOVER); }
+void MyButton::on_enter(QEnterEvent*)
+{
+    hovered = true;
+    set_background(BUTTON_BACKGROUND_HOVER);
+}
 
-void MyButton::on_leave(QEvent*) { set_background(BUTTON_BACKGROUND); }
+void MyButton::on_leave(QEvent*)
+{
+    hovered = false;
+    set_background(BUTTON_BACKGROUND);
+}
 
 void MyButton::enterEvent(QEnterEvent* event)
 {
@@ -26,6 +46,22 @@ void MyButton::leaveEvent(QEvent* event)
 {
     on_leave(event);
     QPushButton::leaveEvent(event);
+}
+
+// What QPushButton draws, without the style's focus mark, and the focus bar.
+void MyButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (!hasFocus())
+        return;
+    const bool orange_block = hovered || isDown();
+    painter.fillRect(FOCUS_BAR_INSET, height() - FOCUS_BAR_INSET - FOCUS_BAR_THICKNESS,
+        width() - 2 * FOCUS_BAR_INSET, FOCUS_BAR_THICKNESS,
+        QColor(QLatin1String(orange_block ? BUTTON_BACKGROUND : BUTTON_FOREGROUND)));
 }
 
 void MyButton::set_background(const char* colour)

@@ -6,7 +6,9 @@
 #include <functional>
 
 // The title bar's small flat button. While the pointer is over it, it turns into a plain orange
-// block: the caption stays orange on an orange background.
+// block: the caption stays orange on an orange background. It draws no focus ring: while it has
+// the keyboard focus a bar lies under its caption, orange on the dark button and dark on the
+// orange block.
 class MyButton : public QPushButton {
     Q_OBJECT
 
@@ -20,7 +22,10 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void set_background(const char* colour);
+
+    bool hovered = false;
 };

@@ -69,6 +69,8 @@ void MyTitleBar::on_other()
     display_.set_result_text(about_text());
 }
 
+QList<QWidget*> MyTitleBar::focus_order() const { return { other_button, close_button }; }
+
 // The label, and a button the pointer has left, pass their mouse events on to the bar; only
 // a press on the bar's own surface starts a drag.
 void MyTitleBar::mousePressEvent(QMouseEvent* event)

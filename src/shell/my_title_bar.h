@@ -24,6 +24,9 @@ public:
     // "?": blanks the info line and shows the about text in the result box.
     void on_other();
 
+    // The bar's controls in the order that Tab reaches them: "?", then "x".
+    QList<QWidget*> focus_order() const;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
