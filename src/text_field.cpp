@@ -187,6 +187,18 @@ QMimeData* TextField::createMimeDataFromSelection() const
 
 void TextField::keyPressEvent(QKeyEvent* event)
 {
+    // Tab is a character here, so Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back, as in
+    // the text views of GNOME and KDE. Qt leaves Tab with Ctrl to the control that has the focus,
+    // and QPlainTextEdit::focusNextPrevChild() would keep the focus in an editable field.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab
+        && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
+        const bool back
+            = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     if (isReadOnly() || !has_frame_marker(event->text())) {
         QPlainTextEdit::keyPressEvent(event);
         return;

@@ -12,6 +12,8 @@
 // undo and redo treat it as one character, and it shows as U+FFFD.
 //
 // Long paragraphs keep their layout between paints and are not shaped: see text_field.cpp.
+//
+// Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the keyboard focus on and back.
 class TextField : public QPlainTextEdit {
     Q_OBJECT
 
