@@ -8,6 +8,7 @@
 #include "file_drop.h"
 #include "fonts.h"
 #include "palette.h"
+#include "result_box.h"
 #include "shell/my_title_bar.h"
 #include "text_field.h"
 
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -25,6 +25,8 @@ namespace {
 
 constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
 constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
+// The result box's focus ring is this thick.
+constexpr int FOCUS_RING_WIDTH = 2;
 
 QString qt(std::string_view text)
 {
@@ -71,14 +73,18 @@ QLabel* label(QWidget* parent, const char* name, const char* colour, Qt::Alignme
     return line;
 }
 
-QPlainTextEdit* text_field(QWidget* parent, const char* name, const char* background)
+// `extra_style` adds to the field's style sheet.
+template <typename Field>
+Field* text_field(
+    QWidget* parent, const char* name, const char* background, const QString& extra_style = {})
 {
-    auto* field = new TextField(parent);
+    auto* field = new Field(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; "
                                         "border: none; padding: %3px; }")
                              .arg(background, FIELD_TEXT)
-                             .arg(TEXT_FIELD_PADDING));
+                             .arg(TEXT_FIELD_PADDING)
+        + extra_style);
     field->document()->setDocumentMargin(0);
     // Wrapping at the edge, not at word boundaries: laying out a pasted megabyte without spaces
     // then takes half a second instead of a minute and a half.
@@ -142,7 +148,7 @@ MainWindow::MainWindow()
     place(filled_rectangle(this, "btndummy5", ACCENT), 0, 0, 1, 250);
     place(filled_rectangle(this, "btndummy6", ACCENT), 399, 0, 1, 250);
 
-    hashtext = text_field(this, "hashtext", FIELD_BACKGROUND);
+    hashtext = text_field<TextField>(this, "hashtext", FIELD_BACKGROUND);
     place(hashtext, 10, 62, 380, text_field_height(hashtext->font()));
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
@@ -161,16 +167,17 @@ MainWindow::MainWindow()
     connect(btnhashfile, &QPushButton::clicked, this,
         [this] { hashfile(*this, combo->currentText(), fileloc); });
 
-    hashedresultbox = text_field(this, "hashedresultbox", WINDOW_BACKGROUND);
+    // Its focus ring takes the place of as much of its padding, so the text stays where it is.
+    hashedresultbox = text_field<ResultBox>(this, "hashedresultbox", WINDOW_BACKGROUND,
+        QStringLiteral("QPlainTextEdit:focus { border: %1px solid %2; padding: %3px; }")
+            .arg(FOCUS_RING_WIDTH)
+            .arg(FOCUS_RING)
+            .arg(TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox->font()));
-    hashedresultbox->setReadOnly(true);
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
-    // No caret and no selection: a press anywhere copies the whole content instead.
-    hashedresultbox->setTextInteractionFlags(Qt::NoTextInteraction);
-    hashedresultbox->setFocusPolicy(Qt::NoFocus);
-    hashedresultbox->viewport()->setCursor(Qt::PointingHandCursor);
-    hashedresultbox->viewport()->installEventFilter(this);
+    connect(hashedresultbox, &ResultBox::pressed, this,
+        [this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); });
     set_result_text(QStringLiteral(" "));
 
     place(label(this, "fileinfolabel", ACCENT, Qt::AlignLeft), 10, 34, 40)->setText(tr("File: "));
@@ -214,15 +221,3 @@ void MainWindow::callbackfunc()
 }
 
 void MainWindow::set_path_line(const QString& text) { filelocationlabel->setText(text); }
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == hashedresultbox->viewport()
-        && (event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::MouseButtonDblClick)) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            copytextbox(exact_text(*hashedresultbox), *copy_notice);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class ResultBox;
 
 // The one borderless 400 × 240 window. Every control sits at fixed window coordinates, and
 // later controls lie above earlier ones.
@@ -28,9 +29,6 @@ public:
     void set_info_line(const QString& text) override;
     void set_path_line(const QString& text) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void callbackfunc();
 
@@ -41,7 +39,7 @@ private:
     QWidget* window;
     QPlainTextEdit* hashtext;
     QComboBox* combo;
-    QPlainTextEdit* hashedresultbox;
+    ResultBox* hashedresultbox;
     QLabel* filelocationlabel;
     QLabel* hashinfolabel;
     QLabel* copiedlabel;

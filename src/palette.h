@@ -19,3 +19,7 @@ inline constexpr const char* ACCENT = "orange"; // edges, buttons, captions, inf
 inline constexpr const char* FIELD_BACKGROUND = "#222"; // the input field and the drop-down box
 inline constexpr const char* FIELD_TEXT = "#eee"; // typed text, results and the path
 inline constexpr const char* FIELD_FRAME = "#888"; // the frame around the input field
+
+// The focus ring around an orange button or the result box, drawn only while it has the
+// keyboard focus (the text fields show their caret instead).
+inline constexpr const char* FOCUS_RING = ACCENT;
