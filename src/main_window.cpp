@@ -18,8 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -94,10 +97,42 @@ Field* text_field(
     return field;
 }
 
+// An editable drop-down box that tells a choice from its open list apart. Qt reports a step
+// with the arrow keys or the wheel on the closed box, and Return after a name typed in full, by
+// the same `activated` signal as a choice from the list; only a choice runs `on_choice`.
+class ChoiceBox : public QComboBox {
+public:
+    ChoiceBox(QWidget* parent, std::function<void()> on_choice)
+        : QComboBox(parent)
+    {
+        connect(this, &QComboBox::activated, this, [this, on_choice] {
+            if (!on_closed_box)
+                on_choice();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QScopedValueRollback closed(on_closed_box, true);
+        QComboBox::keyPressEvent(event);
+    }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QScopedValueRollback closed(on_closed_box, true);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    // While the box itself handles a key or the wheel; the open list takes its own input.
+    bool on_closed_box = false;
+};
+
 // The editable drop-down box of algorithm names, in the table's sorted order.
-QComboBox* algorithm_box(QWidget* parent)
+QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ChoiceBox(parent, std::move(on_choice));
     combo->setObjectName(QStringLiteral("combo"));
     combo->setAccessibleName(MainWindow::tr("Algorithm"));
     combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
@@ -153,10 +188,9 @@ MainWindow::MainWindow()
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
-    combo = algorithm_box(this);
+    combo = algorithm_box(this, [this] { callbackfunc(); });
     place(combo, 10, 130, 70);
     fit_drop_down_text(*combo);
-    connect(combo, &QComboBox::activated, this, &MainWindow::callbackfunc);
 
     auto* btnopenfile = place(flat_button(this, "btnopenfile", tr("open")), 330, 34, 60, 18);
     auto* btn = place(flat_button(this, "btn", tr("Kivo text")), 330, 130, 60, 18);
