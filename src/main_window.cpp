@@ -13,13 +13,17 @@
 #include "text_field.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -28,8 +32,9 @@ namespace {
 
 constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
 constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
-// The result box's focus ring is this thick.
+// Focus rings are this thick; around an orange button the ring leaves a gap of the panel.
 constexpr int FOCUS_RING_WIDTH = 2;
+constexpr int FOCUS_RING_GAP = 1;
 
 QString qt(std::string_view text)
 {
@@ -53,9 +58,60 @@ QWidget* filled_rectangle(QWidget* parent, const char* name, const char* colour)
     return rectangle;
 }
 
+// The background panel. While one of the orange buttons has the keyboard focus, an orange ring
+// lies on the panel around it: outside the button, where it cannot touch the caption.
+class Panel : public QWidget {
+public:
+    explicit Panel(QWidget* parent)
+        : QWidget(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (ringed.contains(old) || ringed.contains(now))
+                update();
+        });
+    }
+
+    void ring_focus_of(QList<QWidget*> buttons) { ringed = std::move(buttons); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !ringed.contains(focused))
+            return;
+        const QRect button(mapFrom(window(), focused->mapTo(window(), QPoint())), focused->size());
+        const int gap = FOCUS_RING_GAP;
+        const int outside = FOCUS_RING_GAP + FOCUS_RING_WIDTH;
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(button.adjusted(-outside, -outside, outside, outside))
+                                  .subtracted(button.adjusted(-gap, -gap, gap, gap)));
+        painter.fillRect(rect(), QColor(QLatin1String(FOCUS_RING)));
+    }
+
+private:
+    QList<QWidget*> ringed;
+};
+
+// A flat orange push button. Its focus shows as the panel's ring around it, in place of the
+// style's own mark, a tint barely visible on orange.
+class FlatButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 QPushButton* flat_button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new FlatButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: none; }").arg(ACCENT));
@@ -171,7 +227,8 @@ MainWindow::MainWindow()
 
     title_bar = new MyTitleBar(this, *this);
 
-    window = new QWidget(this);
+    auto* panel = new Panel(this);
+    window = panel;
     window->setObjectName(QStringLiteral("window"));
     window->setStyleSheet(QStringLiteral("background: %1;").arg(WINDOW_BACKGROUND));
     window->setAttribute(Qt::WA_StyledBackground);
@@ -200,6 +257,7 @@ MainWindow::MainWindow()
         [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
     connect(btnhashfile, &QPushButton::clicked, this,
         [this] { hashfile(*this, combo->currentText(), fileloc); });
+    panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
 
     // Its focus ring takes the place of as much of its padding, so the text stays where it is.
     hashedresultbox = text_field<ResultBox>(this, "hashedresultbox", WINDOW_BACKGROUND,
@@ -225,6 +283,13 @@ MainWindow::MainWindow()
     fit_label(*copiedlabel);
     copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
+
+    // Tab and Shift+Tab go round in reading order: the title bar's buttons, then the panel from
+    // top to bottom and from left to right.
+    QList<QWidget*> reading_order = title_bar->focus_order();
+    reading_order << btnopenfile << hashtext << combo << btnhashfile << btn << hashedresultbox;
+    for (qsizetype i = 1; i < reading_order.size(); ++i)
+        setTabOrder(reading_order[i - 1], reading_order[i]);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
