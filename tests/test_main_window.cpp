@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The window: its controls at their places, the start-up state, the input field and the
-// drop-down box, and the buttons driving the commands on the real widgets.
+// drop-down box, the keyboard focus and its marks, and the buttons driving the commands on the
+// real widgets.
 #include "application.h"
 #include "digest/digest.h"
+#include "focus_marks.h"
 #include "main_window.h"
 #include "window_helpers.h"
 
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -47,6 +50,22 @@ void paste(QWidget* field, const QString& text)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
+// A key pressed and released as the platform delivers it: to the window, which hands it to the
+// control with the focus, or to the open list.
+void press_key(QWidget& root, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(root.windowHandle(), key, modifiers);
+}
+
+QString focus_name()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// The stops of Tab in reading order, from the input field on; Shift+Tab takes them backwards.
+const QStringList TAB_STOPS { "combo", "btnhashfile", "btn", "hashedresultbox", "other_button",
+    "close_button", "btnopenfile", "hashtext" };
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -61,6 +80,15 @@ private slots:
     void drop_down_list_order();
     void typed_name_stays_as_typed();
     void choice_from_list_returns_to_input();
+    void choice_from_list_by_keyboard_data();
+    void choice_from_list_by_keyboard();
+    void closed_box_keeps_the_focus_data();
+    void closed_box_keeps_the_focus();
+    void focus_cycle_data();
+    void focus_cycle();
+    void focus_marks_data();
+    void focus_marks();
+    void focus_leaves_no_trace();
     void digested_text_is_exactly_what_was_typed_data();
     void digested_text_is_exactly_what_was_typed();
     void frame_markers_come_in_every_way_data();
@@ -76,7 +104,12 @@ private slots:
     void accessible_roles_and_names();
 };
 
-void TestMainWindow::initTestCase() { configure_application(); }
+void TestMainWindow::initTestCase()
+{
+    configure_application();
+    // A caret that does not blink, so that grabbed images hold it still.
+    QApplication::setCursorFlashTime(0);
+}
 
 void TestMainWindow::start_up_state()
 {
@@ -204,6 +237,192 @@ void TestMainWindow::choice_from_list_returns_to_input()
     QCOMPARE(combo->currentText(), QStringLiteral("md5"));
     QTRY_COMPARE(QApplication::focusWidget(), control(root, "hashtext"));
     QVERIFY(!combo->lineEdit()->hasSelectedText());
+}
+
+void TestMainWindow::choice_from_list_by_keyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Alt+Down") << Qt::Key_Down << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("F4") << Qt::Key_F4 << Qt::KeyboardModifiers();
+}
+
+// The keys that open the list, then Down and Return in it: a choice, as a click on the entry.
+void TestMainWindow::choice_from_list_by_keyboard()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* combo = control<QComboBox>(root, "combo");
+    combo->setFocus(Qt::TabFocusReason);
+
+    press_key(root, key, modifiers);
+    QTRY_VERIFY(combo->view()->isVisible());
+    press_key(root, Qt::Key_Down);
+    press_key(root, Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), QStringLiteral("sha384"));
+    QTRY_COMPARE(focus_name(), QStringLiteral("hashtext"));
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+}
+
+void TestMainWindow::closed_box_keeps_the_focus_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("name");
+    // The list, around the default: ... sha224, sha256, sha384 ...
+    QTest::newRow("Down") << "Down"
+                          << "sha384";
+    QTest::newRow("Up") << "Up"
+                        << "sha224";
+    QTest::newRow("Page Down") << "PageDown"
+                               << "sha384";
+    QTest::newRow("wheel turned down") << "wheel"
+                                       << "sha384";
+    QTest::newRow("name typed in full, then Return") << "md5 Return"
+                                                     << "md5";
+}
+
+// Steps on the closed box and a typed name are not choices from the list: the focus stays on
+// the box, so that the next key steps on.
+void TestMainWindow::closed_box_keeps_the_focus()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, name);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* combo = control<QComboBox>(root, "combo");
+    combo->setFocus(Qt::TabFocusReason);
+
+    if (input == "Down") {
+        press_key(root, Qt::Key_Down);
+    } else if (input == "Up") {
+        press_key(root, Qt::Key_Up);
+    } else if (input == "PageDown") {
+        press_key(root, Qt::Key_PageDown);
+    } else if (input == "wheel") {
+        const QPointF inside = QRectF(combo->rect()).center();
+        QWheelEvent wheel(inside, combo->mapToGlobal(inside), {}, QPoint(0, -120), Qt::NoButton, {},
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    } else {
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "md5");
+        press_key(root, Qt::Key_Return);
+    }
+    QCOMPARE(combo->currentText(), name);
+    QCOMPARE(focus_name(), QStringLiteral("combo"));
+    QVERIFY(!combo->view()->isVisible());
+}
+
+void TestMainWindow::focus_cycle_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<Qt::KeyboardModifiers>("in_input_field"); // where Tab alone is a character
+    QTest::addColumn<QStringList>("stops");
+    QStringList backwards(TAB_STOPS.rbegin() + 1, TAB_STOPS.rend());
+    backwards << "hashtext";
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    // The X server sends Shift+Tab as Backtab, with Shift held.
+    QTest::newRow("Tab, Ctrl+Tab out of the input field")
+        << Qt::Key_Tab << none << ctrl << TAB_STOPS;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab << shift << shift << backwards;
+    QTest::newRow("Shift+Tab, Ctrl+Shift+Tab out of the input field")
+        << Qt::Key_Backtab << shift << (ctrl | shift) << backwards;
+}
+
+// Round the whole window from the input field and back to it, one key at a time. Clicks on the
+// buttons and the result box before leave the focus in the input field.
+void TestMainWindow::focus_cycle()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(Qt::KeyboardModifiers, in_input_field);
+    QFETCH(QStringList, stops);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    for (const char* name : { "btn", "btnhashfile", "hashedresultbox", "other_button" })
+        click(control(root, name));
+    QCOMPARE(focus_name(), QStringLiteral("hashtext"));
+
+    QStringList reached;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        press_key(root, key, focus_name() == "hashtext" ? in_input_field : modifiers);
+        reached << focus_name();
+    }
+    QCOMPARE(reached, stops);
+    QCOMPARE(exact_text(*control<QPlainTextEdit>(root, "hashtext")), QString()); // no tab typed
+}
+
+void TestMainWindow::focus_marks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("\"?\": a bar under the caption") << "other_button";
+    QTest::newRow("\"x\": a bar under the caption") << "close_button";
+    QTest::newRow("open: an orange ring around it") << "btnopenfile";
+    QTest::newRow("input field: its caret") << "hashtext";
+    QTest::newRow("drop-down box: its caret") << "combo";
+    QTest::newRow("Kivo file: an orange ring around it") << "btnhashfile";
+    QTest::newRow("Kivo text: an orange ring around it") << "btn";
+    QTest::newRow("result box: an orange ring") << "hashedresultbox";
+}
+
+// Each control's focus mark, read from the window as grabbed with and without the focus: drawn
+// on that control or on the bare panel just around it, and at least 3:1 in WCAG contrast both
+// against how the same pixels look without the focus and against the pixels around it.
+void TestMainWindow::focus_marks()
+{
+    QFETCH(QString, name);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QWidget* focused = control(root, name.toLatin1().constData());
+    if (name == "combo") // the caret after the name would touch its last glyph
+        control<QComboBox>(root, "combo")->setEditText(QString());
+
+    const FocusMark mark = focus_mark(root, focused);
+    QVERIFY2(!mark.pixels.isEmpty(), "no focus mark");
+    const QRect place(focused->mapTo(&root, QPoint()), focused->size());
+    QVERIFY2(place.adjusted(-4, -4, 4, 4).contains(mark.bounds), "a focus mark away from it");
+    for (const QObject* child : root.children()) {
+        const auto* other = qobject_cast<const QWidget*>(child);
+        if (!other || !other->isVisible() || other == focused || other->isAncestorOf(focused)
+            || other->objectName() == "window")
+            continue;
+        for (const QPoint p : mark.pixels)
+            QVERIFY2(place.contains(p) || !other->geometry().contains(p),
+                qPrintable("the focus changes the look of " + other->objectName()));
+    }
+    qInfo("%s: %lld pixels in %dx%d; contrast %.2f:1 with the unfocused look, %.2f:1 with its "
+          "surroundings",
+        QTest::currentDataTag(), static_cast<long long>(mark.pixels.size()), mark.bounds.width(),
+        mark.bounds.height(), mark.against_unfocused, mark.against_surroundings);
+    QVERIFY(mark.against_unfocused >= 3);
+    QVERIFY(mark.against_surroundings >= 3);
+}
+
+// After a round of the window the focus is back in the input field, and every control looks
+// exactly as it did at start-up.
+void TestMainWindow::focus_leaves_no_trace()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    const QImage start = root.grab().toImage();
+    press_key(root, Qt::Key_Tab, Qt::ControlModifier);
+    for (qsizetype i = 1; i < TAB_STOPS.size(); ++i)
+        press_key(root, Qt::Key_Tab);
+    press_key(root, Qt::Key_Backtab, Qt::ShiftModifier);
+    press_key(root, Qt::Key_Tab);
+    QCOMPARE(focus_name(), QStringLiteral("hashtext"));
+    QVERIFY(root.grab().toImage() == start);
 }
 
 void TestMainWindow::digested_text_is_exactly_what_was_typed_data()

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // A press on the result box copies it with a line feed and shows the notice for 3 seconds after
-// the most recent press. The timing rows use the real timer.
+// the most recent press; Space and the copy key on the focused box, and a screen reader's
+// "Press", copy as a press does. The timing rows use the real timer.
 #include "application.h"
 #include "main_window.h"
 #include "shell/about.h"
 #include "window_helpers.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -34,6 +37,9 @@ private slots:
     void copies_what_the_box_holds();
     void press_copies_release_does_not();
     void no_caret_or_selection_left_behind();
+    void keys_copy_as_a_press_does_data();
+    void keys_copy_as_a_press_does();
+    void screen_reader_presses_the_box();
     void notice_stays_three_seconds_after_the_latest_press();
     void presses_four_seconds_apart_show_the_notice_twice();
 };
@@ -101,6 +107,66 @@ void TestResultCopying::no_caret_or_selection_left_behind()
     QVERIFY(!box->textCursor().hasSelection());
     QVERIFY(!box->hasFocus());
     QCOMPARE(clipboard(), about_text() + "\n");
+}
+
+void TestResultCopying::keys_copy_as_a_press_does_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    // QKeySequence::Copy
+    QTest::newRow("Ctrl+C") << Qt::Key_C << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Insert") << Qt::Key_Insert << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// With the about text in the box, whose first lines show: Space copies rather than pages down.
+void TestResultCopying::keys_copy_as_a_press_does()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* box = control<QPlainTextEdit>(root, "hashedresultbox");
+    click(control(root, "other_button"));
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText("elsewhere");
+
+    QTest::keyClick(root.windowHandle(), key, modifiers);
+    QCOMPARE(clipboard(), about_text() + "\n");
+    QVERIFY(control(root, "copiedlabel")->isVisible());
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QVERIFY(box->hasFocus());
+    QVERIFY(!box->textCursor().hasSelection());
+}
+
+void TestResultCopying::screen_reader_presses_the_box()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QWidget* box = control(root, "hashedresultbox");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+        QStringList { "Space" });
+    // Read as the text field it is.
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().readOnly);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 1);
+    QCOMPARE(text->text(0, 1), QStringLiteral(" "));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral(" "));
+
+    QApplication::clipboard()->setText("elsewhere");
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clipboard(), QStringLiteral(" \n"));
+    QVERIFY(control(root, "copiedlabel")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control(root, "hashtext")); // a press, not a focus move
 }
 
 void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()

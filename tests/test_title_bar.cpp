@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The window's own title bar: dragging, hover, "?" and "x", with presses sent through the window
-// so that Qt's hit-testing decides which control gets them.
+// The window's own title bar: dragging, hover, the focus, "?" and "x", with presses sent through
+// the window so that Qt's hit-testing decides which control gets them.
 #include "application.h"
+#include "focus_marks.h"
 #include "main_window.h"
 #include "shell/about.h"
 #include "window_helpers.h"
@@ -27,6 +28,20 @@ QColor colour_at(QWidget* widget, QPoint point)
     return widget->grab().toImage().pixelColor(point);
 }
 
+// The enter and leave events that Qt sends when the pointer crosses the button's edge.
+void enter(QWidget* button)
+{
+    const QPointF inside = QRectF(button->rect()).center();
+    QEnterEvent event(inside, inside, button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &event);
+}
+
+void leave(QWidget* button)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(button, &event);
+}
+
 } // namespace
 
 class TestTitleBar : public QObject {
@@ -39,6 +54,10 @@ private slots:
     void press_on_title_or_button_does_not_drag();
     void release_ends_the_move();
     void hovered_button_is_an_orange_block();
+    void focus_shows_apart_from_hover_data();
+    void focus_shows_apart_from_hover();
+    void space_presses_about();
+    void space_presses_close();
     void about_text_shape();
     void about_replaces_result_and_blanks_info();
     void close_ends_the_event_loop();
@@ -113,10 +132,7 @@ void TestTitleBar::hovered_button_is_an_orange_block()
     const QPoint corner(1, 1);
     QCOMPARE(colour_at(button, corner), QColor("#222"));
 
-    // The enter and leave events that Qt sends when the pointer crosses the button's edge.
-    const QPointF inside = QRectF(button->rect()).center();
-    QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
-    QApplication::sendEvent(button, &enter);
+    enter(button);
     QCOMPARE(colour_at(button, corner), QColor("orange"));
     const QImage hovered = button->grab().toImage();
     for (int y = 0; y < hovered.height(); ++y) {
@@ -124,9 +140,63 @@ void TestTitleBar::hovered_button_is_an_orange_block()
             QCOMPARE(hovered.pixelColor(x, y), QColor("orange")); // the caption is orange too
     }
 
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(button, &leave);
+    leave(button);
     QCOMPARE(colour_at(button, corner), QColor("#222"));
+}
+
+void TestTitleBar::focus_shows_apart_from_hover_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("about button") << "other_button";
+    QTest::newRow("close button") << "close_button";
+}
+
+// The focused button keeps its caption, so it never looks like the hovered orange block; and
+// the focus still shows on the block while the pointer is over it.
+void TestTitleBar::focus_shows_apart_from_hover()
+{
+    QFETCH(QString, name);
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto* button = control(root, name.toLatin1().constData());
+    enter(button);
+    const QImage hovered = button->grab().toImage();
+    leave(button);
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->grab().toImage() != hovered);
+    QCOMPARE(colour_at(button, QPoint(1, 1)), QColor("#222"));
+
+    enter(button);
+    const FocusMark mark = focus_mark(root, button);
+    QVERIFY2(!mark.pixels.isEmpty(), "no focus mark on the hovered button");
+    QVERIFY(QRect(button->mapTo(&root, QPoint()), button->size()).contains(mark.bounds));
+    QVERIFY(mark.against_unfocused >= 3);
+    QVERIFY(mark.against_surroundings >= 3);
+    leave(button);
+}
+
+void TestTitleBar::space_presses_about()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    control(root, "other_button")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(root.windowHandle(), Qt::Key_Space);
+    QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), about_text());
+    QCOMPARE(QApplication::focusWidget(), control(root, "other_button"));
+}
+
+void TestTitleBar::space_presses_close()
+{
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    control(root, "close_button")->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, &root, [&root] { QTest::keyClick(root.windowHandle(), Qt::Key_Space); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // a guard, should "x" fail
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!root.isVisible());
 }
 
 void TestTitleBar::about_text_shape()
