@@ -110,6 +110,15 @@ bool AccessibilityBus::press(const Accessible& control) const
         && reply.arguments().constFirst().toBool();
 }
 
+QString AccessibilityBus::action_name(const Accessible& control, int index) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetName"), { index });
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().toString();
+}
+
 QRect AccessibilityBus::extents_in_window(const Accessible& control) const
 {
     // AT-SPI's coordinate types: 0 the screen, 1 the window.

@@ -30,6 +30,8 @@ public:
     std::optional<Accessible> wait_for(qint64 pid, const QString& name) const;
     // Runs the control's first action, "Press" for a button.
     bool press(const Accessible& control) const;
+    // The name of the control's action at `index`, as a screen reader lists it ("Press").
+    QString action_name(const Accessible& control, int index) const;
     // The control's place in its window's coordinates.
     QRect extents_in_window(const Accessible& control) const;
 

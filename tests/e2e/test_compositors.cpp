@@ -352,6 +352,10 @@ void TestCompositors::weston_platform_rule()
     QVERIFY2(accessibility.wait_for(kivo.process.processId(), QStringLiteral("Close")),
         "the window did not show");
     QCOMPARE(kivo.platform_plugin(), plugin);
+    // A screen reader can press the result box, as it presses a button.
+    const auto result = accessibility.wait_for(kivo.process.processId(), QStringLiteral("Result"));
+    QVERIFY2(result, "no result box");
+    QCOMPARE(accessibility.action_name(*result, 0), QStringLiteral("Press"));
 }
 
 void TestCompositors::weston_close_rounds_data()

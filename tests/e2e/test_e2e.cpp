@@ -399,6 +399,7 @@ private slots:
     void close_button_ends_program();
     void drop_from_another_program_data();
     void drop_from_another_program();
+    void keyboard_alone();
 
 private:
     QProcess xvfb;
@@ -879,6 +880,34 @@ void TestE2e::drop_from_another_program()
     // The input field still holds nothing.
     QVERIFY(click(ORIGIN + TEXT_BUTTON));
     QCOMPARE(copy_result(), reference_digest({ "sha256sum" }, {}) + '\n');
+}
+
+// A digest, copied, and the program closed with the keyboard alone: out of the input field with
+// Ctrl+Tab, a step up the drop-down list to sha224, Tab on to "Kivo file" and "Kivo text", Space
+// on it and on the result box, the copy key there, and Space on "x".
+void TestE2e::keyboard_alone()
+{
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY(move_to(window_manager.state() == QProcess::Running ? AWAY : ORIGIN + PANEL));
+    QVERIFY(type("abc"));
+    QVERIFY(xdo({ "key", "ctrl+Tab", "Up", "Tab", "Tab", "space", "Tab", "space" }));
+    // FIPS 180-4 via coreutils: SHA-224 of "abc".
+    const QByteArray expected = reference_digest({ "sha224sum" }, "abc") + '\n';
+    QVERIFY2(QTest::qWaitFor([&] { return clipboard() == expected; }, WAIT_MS),
+        qPrintable("Space on the result box copied '" + clipboard() + "'"));
+    {
+        const ClipboardOwner other(QStringLiteral("elsewhere"));
+        QVERIFY(other.holds_text());
+        QVERIFY(xdo({ "key", "ctrl+c" }));
+        QVERIFY2(QTest::qWaitFor([&] { return clipboard() == expected; }, WAIT_MS),
+            qPrintable("Ctrl+C on the result box copied '" + clipboard() + "'"));
+    }
+    // Round to the title bar: "?", then "x".
+    QVERIFY(xdo({ "key", "Tab", "Tab", "space" }));
+    QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "Space on \"x\" did not end the program");
+    QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2e)
