@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStringList>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -92,29 +90,15 @@ private:
     QList<QWidget*> ringed;
 };
 
-// A flat orange push button. Its focus shows as the panel's ring around it, in place of the
-// style's own mark, a tint barely visible on orange.
-class FlatButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.state &= ~QStyle::State_HasFocus;
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-};
-
 QPushButton* flat_button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* button = new FlatButton(caption, parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: none; }").arg(ACCENT));
+    // Its focus shows as the panel's ring around it, in place of the style's own mark, a tint
+    // barely visible on orange.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }"
+                                         "QPushButton:focus { outline: none; }")
+                              .arg(ACCENT));
     // A click leaves the keyboard focus where the user was typing.
     button->setFocusPolicy(Qt::TabFocus);
     return button;

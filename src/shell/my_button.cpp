@@ -3,8 +3,7 @@
 
 #include "palette.h"
 
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace {
 
@@ -48,18 +47,13 @@ void MyButton::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
-// What QPushButton draws, without the style's focus mark, and the focus bar.
-void MyButton::paintEvent(QPaintEvent*)
+void MyButton::paintEvent(QPaintEvent* event)
 {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.state &= ~QStyle::State_HasFocus;
-    painter.drawControl(QStyle::CE_PushButton, option);
+    QPushButton::paintEvent(event);
     if (!hasFocus())
         return;
     const bool orange_block = hovered || isDown();
-    painter.fillRect(FOCUS_BAR_INSET, height() - FOCUS_BAR_INSET - FOCUS_BAR_THICKNESS,
+    QPainter(this).fillRect(FOCUS_BAR_INSET, height() - FOCUS_BAR_INSET - FOCUS_BAR_THICKNESS,
         width() - 2 * FOCUS_BAR_INSET, FOCUS_BAR_THICKNESS,
         QColor(QLatin1String(orange_block ? BUTTON_BACKGROUND : BUTTON_FOREGROUND)));
 }
@@ -69,6 +63,8 @@ void MyButton::set_background(const char* colour)
     setStyleSheet(
         QStringLiteral("QPushButton { border: 0; padding: 2px 5px; color: %1; "
                        "background: %2; }"
-                       "QPushButton:pressed { color: %3; background: %4; }")
+                       "QPushButton:pressed { color: %3; background: %4; }"
+                       // The focus bar stands in for the style's focus mark.
+                       "QPushButton:focus { outline: none; }")
             .arg(BUTTON_FOREGROUND, colour, BUTTON_FOREGROUND_HOVER, BUTTON_BACKGROUND_HOVER));
 }
