@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fonts.h"
 
+#include "layout.h"
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,7 +12,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 
 namespace {
@@ -18,19 +19,16 @@ namespace {
 // Nothing is legible below this; a font that fits nowhere above it is used at this size.
 constexpr int SMALLEST_PIXEL_SIZE = 6;
 
-// What the layout leaves for text, in window pixels. The input field starts at y 62 and has to
-// end inside the grey frame, which ends at y 121; the result box starts at y 174 and has to end
-// above the orange bottom edge at y 239.
-constexpr int INPUT_FIELD_ROOM = 121 - 62;
-constexpr int RESULT_BOX_ROOM = 239 - 174;
-// The title bar ends above the separator at y 23; its one-pixel border and the 2-pixel padding
-// above and below the text of its buttons leave the rest for one line.
-constexpr int TITLE_LINE_ROOM = 23 - 2 * 1 - 2 * 2;
-// The flat buttons are 60 × 18, without padding.
-constexpr QSize BUTTON_ROOM { 60, 18 };
-constexpr std::array BUTTON_CAPTIONS { "open", "Kivo text", "Kivo file" };
-// "File: " starts at x 10; the path line, which lies above it, starts at x 41.
-constexpr int FILE_CAPTION_ROOM = 41 - 10;
+// What the layout leaves for text, in window pixels. The input field has to end inside the grey
+// frame behind it, and the result box above the orange bottom edge.
+constexpr int INPUT_FIELD_ROOM = layout::btndummy1.box.bottom() + 1 - layout::hashtext.box.y();
+constexpr int RESULT_BOX_ROOM = layout::btndummy3.box.y() - layout::hashedresultbox.box.y();
+// The title bar ends above the separator; its border and the padding above and below the text
+// of its buttons leave the rest for one line.
+constexpr int TITLE_LINE_ROOM = layout::btndummy2.box.y() - 2 * layout::TITLE_BAR_BORDER
+    - 2 * layout::TITLE_BUTTON_PADDING_Y;
+// "File: " has to end where the path line, which lies above it, starts.
+constexpr int FILE_CAPTION_ROOM = layout::filelocationlabel.box.x() - layout::fileinfolabel.box.x();
 // A line edit keeps 2 pixels free on either side of its text and one more for the caret after
 // the last character; a text any wider scrolls.
 constexpr int LINE_EDIT_MARGINS = 2 * 2 + 1;
@@ -53,12 +51,14 @@ QFont largest_fitting(const QFont& font, const std::function<bool(const QFont&)>
 bool layout_holds(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    const bool captions_fit = std::ranges::all_of(BUTTON_CAPTIONS, [&](const char* caption) {
-        return metrics.horizontalAdvance(QString::fromLatin1(caption)) <= BUTTON_ROOM.width();
+    // The flat buttons have no padding.
+    const bool captions_fit = std::ranges::all_of(layout::BUTTONS, [&](const layout::Control& button) {
+        return metrics.horizontalAdvance(layout::caption(button)) <= layout::BUTTON_SIZE.width();
     });
     return text_field_height(font) <= std::min(INPUT_FIELD_ROOM, RESULT_BOX_ROOM)
-        && metrics.height() <= std::min(TITLE_LINE_ROOM, BUTTON_ROOM.height()) && captions_fit
-        && metrics.horizontalAdvance(QStringLiteral("File:")) <= FILE_CAPTION_ROOM;
+        && metrics.height() <= std::min(TITLE_LINE_ROOM, layout::BUTTON_SIZE.height())
+        && captions_fit
+        && metrics.horizontalAdvance(layout::caption(layout::fileinfolabel).trimmed()) <= FILE_CAPTION_ROOM;
 }
 
 } // namespace
@@ -67,7 +67,7 @@ QFont layout_font(const QFont& desktop) { return largest_fitting(desktop, layout
 
 int text_field_height(const QFont& font)
 {
-    return TEXT_FIELD_LINES * qCeil(QFontMetricsF(font).lineSpacing()) + 2 * TEXT_FIELD_PADDING;
+    return layout::TEXT_FIELD_LINES * qCeil(QFontMetricsF(font).lineSpacing()) + 2 * layout::TEXT_FIELD_PADDING;
 }
 
 void fit_label(QLabel& label)

@@ -14,10 +14,6 @@ class QLabel;
 // heights and widths, and "File: " ends before the path line covers it.
 QFont layout_font(const QFont& desktop);
 
-// Each text field shows three lines between paddings of 5 pixels; the rest scrolls.
-constexpr int TEXT_FIELD_LINES = 3;
-constexpr int TEXT_FIELD_PADDING = 5;
-
 // The height of a text field in `font`: three lines, each its line spacing rounded up to whole
 // pixels as Qt's text layout rounds each line, and both paddings.
 int text_field_height(const QFont& font);

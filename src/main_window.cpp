@@ -7,6 +7,7 @@
 #include "digest/algorithms.h"
 #include "file_drop.h"
 #include "fonts.h"
+#include "layout.h"
 #include "palette.h"
 #include "result_box.h"
 #include "shell/my_title_bar.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr QRect WINDOW_GEOMETRY { 200, 200, 400, 240 };
 constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
 // Focus rings are this thick; around an orange button the ring leaves a gap of the panel.
 constexpr int FOCUS_RING_WIDTH = 2;
@@ -39,21 +39,23 @@ QString qt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Places `control` at window coordinates; without a height it keeps its natural height.
-template <typename Control>
-Control* place(Control* control, int x, int y, int width, int height = 0)
+// Names `widget` and puts it where the layout has it; with no height there, at its natural one.
+template <typename Widget> Widget* place(Widget* widget, const layout::Control& control)
 {
-    control->setGeometry(x, y, width, height > 0 ? height : control->sizeHint().height());
-    return control;
+    widget->setObjectName(QString::fromLatin1(control.name));
+    QRect box = control.box;
+    if (box.height() == 0)
+        box.setHeight(widget->sizeHint().height());
+    widget->setGeometry(box);
+    return widget;
 }
 
-QWidget* filled_rectangle(QWidget* parent, const char* name, const char* colour)
+QWidget* filled_rectangle(QWidget* parent, const layout::Control& control, const char* colour)
 {
     auto* rectangle = new QWidget(parent);
-    rectangle->setObjectName(QString::fromLatin1(name));
     rectangle->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
     rectangle->setAttribute(Qt::WA_StyledBackground);
-    return rectangle;
+    return place(rectangle, control);
 }
 
 // The background panel. While one of the orange buttons has the keyboard focus, an orange ring
@@ -90,10 +92,9 @@ private:
     QList<QWidget*> ringed;
 };
 
-QPushButton* flat_button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* flat_button(QWidget* parent, const layout::Control& control)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = new QPushButton(layout::caption(control), parent);
     // Its focus shows as the panel's ring around it, in place of the style's own mark, a tint
     // barely visible on orange.
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }"
@@ -101,32 +102,36 @@ QPushButton* flat_button(QWidget* parent, const char* name, const QString& capti
                               .arg(ACCENT));
     // A click leaves the keyboard focus where the user was typing.
     button->setFocusPolicy(Qt::TabFocus);
-    return button;
+    return place(button, control);
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* colour, Qt::Alignment alignment)
+QLabel* label(
+    QWidget* parent, const layout::Control& control, const char* colour, Qt::Alignment alignment)
 {
     auto* line = new QLabel(parent);
-    line->setObjectName(QString::fromLatin1(name));
     // Shown as the characters they are: a file name like "<b>x</b>" is never rendered.
     line->setTextFormat(Qt::PlainText);
     line->setAlignment(alignment | Qt::AlignVCenter);
     line->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
+    // Placed while empty: its natural height is that of a line without text.
+    place(line, control);
+    if (control.caption)
+        line->setText(layout::caption(control));
     return line;
 }
 
-// `extra_style` adds to the field's style sheet.
+// Three lines high in its font, as the layout leaves the height to the font. `extra_style` adds
+// to the field's style sheet.
 template <typename Field>
-Field* text_field(
-    QWidget* parent, const char* name, const char* background, const QString& extra_style = {})
+Field* text_field(QWidget* parent, const layout::Control& control, const char* background,
+    const QString& extra_style = {})
 {
     auto* field = new Field(parent);
-    field->setObjectName(QString::fromLatin1(name));
     field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; "
                                         "border: none; padding: %3px; }")
                              .arg(background, FIELD_TEXT)
-                             .arg(TEXT_FIELD_PADDING)
+                             .arg(layout::TEXT_FIELD_PADDING)
         + extra_style);
     field->document()->setDocumentMargin(0);
     // Wrapping at the edge, not at word boundaries: laying out a pasted megabyte without spaces
@@ -134,7 +139,9 @@ Field* text_field(
     field->setWordWrapMode(QTextOption::WrapAnywhere);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return field;
+    layout::Control three_lines = control;
+    three_lines.box.setHeight(text_field_height(field->font()));
+    return place(field, three_lines);
 }
 
 // An editable drop-down box that tells a choice from its open list apart. Qt reports a step
@@ -173,7 +180,6 @@ private:
 QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
 {
     auto* combo = new ChoiceBox(parent, std::move(on_choice));
-    combo->setObjectName(QStringLiteral("combo"));
     combo->setAccessibleName(MainWindow::tr("Algorithm"));
     combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
     // Field, body and both bevel edges in one colour: the box shows flat.
@@ -195,6 +201,8 @@ QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
         widest_name = std::max(widest_name, combo->view()->fontMetrics().horizontalAdvance(name));
     combo->view()->parentWidget()->setMinimumWidth(widest_name + LIST_MARGINS);
     combo->setMaxVisibleItems(static_cast<int>(cache.size())); // all twelve, without scrolling
+    place(combo, layout::combo);
+    fit_drop_down_text(*combo);
     return combo;
 }
 
@@ -206,8 +214,8 @@ MainWindow::MainWindow()
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(WINDOW_GEOMETRY.size());
-    move(WINDOW_GEOMETRY.topLeft());
+    setFixedSize(layout::WINDOW_GEOMETRY.size());
+    move(layout::WINDOW_GEOMETRY.topLeft());
 
     title_bar = new MyTitleBar(this, *this);
 
@@ -217,25 +225,20 @@ MainWindow::MainWindow()
     window->setStyleSheet(QStringLiteral("background: %1;").arg(WINDOW_BACKGROUND));
     window->setAttribute(Qt::WA_StyledBackground);
 
-    place(filled_rectangle(this, "btndummy1", FIELD_FRAME), 9, 61, 382, 60);
-    place(filled_rectangle(this, "btndummy2", ACCENT), 0, 23, 400, 1);
-    place(filled_rectangle(this, "btndummy3", ACCENT), 0, 239, 400, 1);
-    place(filled_rectangle(this, "btndummy4", ACCENT), 0, 0, 400, 1);
-    place(filled_rectangle(this, "btndummy5", ACCENT), 0, 0, 1, 250);
-    place(filled_rectangle(this, "btndummy6", ACCENT), 399, 0, 1, 250);
+    filled_rectangle(this, layout::btndummy1, FIELD_FRAME);
+    for (const auto& edge : { layout::btndummy2, layout::btndummy3, layout::btndummy4,
+             layout::btndummy5, layout::btndummy6 })
+        filled_rectangle(this, edge, ACCENT);
 
-    hashtext = text_field<TextField>(this, "hashtext", FIELD_BACKGROUND);
-    place(hashtext, 10, 62, 380, text_field_height(hashtext->font()));
+    hashtext = text_field<TextField>(this, layout::hashtext, FIELD_BACKGROUND);
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
     combo = algorithm_box(this, [this] { callbackfunc(); });
-    place(combo, 10, 130, 70);
-    fit_drop_down_text(*combo);
 
-    auto* btnopenfile = place(flat_button(this, "btnopenfile", tr("open")), 330, 34, 60, 18);
-    auto* btn = place(flat_button(this, "btn", tr("Kivo text")), 330, 130, 60, 18);
-    auto* btnhashfile = place(flat_button(this, "btnhashfile", tr("Kivo file")), 260, 130, 60, 18);
+    auto* btnopenfile = flat_button(this, layout::btnopenfile);
+    auto* btn = flat_button(this, layout::btn);
+    auto* btnhashfile = flat_button(this, layout::btnhashfile);
     connect(btnopenfile, &QPushButton::clicked, this, [this] { openfile(this, fileloc, *this); });
     connect(btn, &QPushButton::clicked, this,
         [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
@@ -244,26 +247,22 @@ MainWindow::MainWindow()
     panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
 
     // Its focus ring takes the place of as much of its padding, so the text stays where it is.
-    hashedresultbox = text_field<ResultBox>(this, "hashedresultbox", WINDOW_BACKGROUND,
+    hashedresultbox = text_field<ResultBox>(this, layout::hashedresultbox, WINDOW_BACKGROUND,
         QStringLiteral("QPlainTextEdit:focus { border: %1px solid %2; padding: %3px; }")
             .arg(FOCUS_RING_WIDTH)
             .arg(FOCUS_RING)
-            .arg(TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
-    place(hashedresultbox, 6, 174, 390, text_field_height(hashedresultbox->font()));
+            .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
     connect(hashedresultbox, &ResultBox::pressed, this,
         [this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); });
     set_result_text(QStringLiteral(" "));
 
-    place(label(this, "fileinfolabel", ACCENT, Qt::AlignLeft), 10, 34, 40)->setText(tr("File: "));
-    filelocationlabel
-        = place(label(this, "filelocationlabel", FIELD_TEXT, Qt::AlignLeft), 41, 34, 280);
-    filelocationlabel->setText(tr("No file selected."));
+    label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);
+    filelocationlabel = label(this, layout::filelocationlabel, FIELD_TEXT, Qt::AlignLeft);
 
-    hashinfolabel = place(label(this, "hashinfolabel", ACCENT, Qt::AlignLeft), 10, 158, 380);
-    copiedlabel = place(label(this, "copiedlabel", ACCENT, Qt::AlignHCenter), 110, 130, 114);
-    copiedlabel->setText(tr("Copied to clipboard"));
+    hashinfolabel = label(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
+    copiedlabel = label(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
     fit_label(*copiedlabel);
     copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);

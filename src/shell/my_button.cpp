@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/my_button.h"
 
+#include "layout.h"
 #include "palette.h"
 
 #include <QPainter>
@@ -61,10 +62,12 @@ void MyButton::paintEvent(QPaintEvent* event)
 void MyButton::set_background(const char* colour)
 {
     setStyleSheet(
-        QStringLiteral("QPushButton { border: 0; padding: 2px 5px; color: %1; "
+        QStringLiteral("QPushButton { border: 0; padding: %5px %6px; color: %1; "
                        "background: %2; }"
                        "QPushButton:pressed { color: %3; background: %4; }"
                        // The focus bar stands in for the style's focus mark.
                        "QPushButton:focus { outline: none; }")
-            .arg(BUTTON_FOREGROUND, colour, BUTTON_FOREGROUND_HOVER, BUTTON_BACKGROUND_HOVER));
+            .arg(BUTTON_FOREGROUND, colour, BUTTON_FOREGROUND_HOVER, BUTTON_BACKGROUND_HOVER)
+            .arg(layout::TITLE_BUTTON_PADDING_Y)
+            .arg(layout::TITLE_BUTTON_PADDING_X));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/my_title_bar.h"
 
+#include "layout.h"
 #include "palette.h"
 #include "result_display.h"
 #include "shell/about.h"
@@ -97,8 +98,9 @@ void MyTitleBar::mouseReleaseEvent(QMouseEvent* event)
 
 void MyTitleBar::set_colours(const char* bar, const char* label)
 {
-    setStyleSheet(QStringLiteral("MyTitleBar { background: %1; border: 1px solid %2; }")
-                      .arg(bar, TITLE_BACKGROUND));
+    setStyleSheet(QStringLiteral("MyTitleBar { background: %1; border: %3px solid %2; }")
+                      .arg(bar, TITLE_BACKGROUND)
+                      .arg(layout::TITLE_BAR_BORDER));
     title_label->setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; }").arg(label, TITLE_FOREGROUND));
 }
