@@ -6,6 +6,7 @@
 #include "application.h"
 #include "main_window.h"
 #include "own_process.h"
+#include "text_field.h"
 
 #include <QApplication>
 #include <QClipboard>

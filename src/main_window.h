@@ -2,7 +2,6 @@
 #pragma once
 
 #include "result_display.h"
-#include "text_field.h" // exact_text()
 
 #include <QWidget>
 

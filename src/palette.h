@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The window's colours, as Qt colour names ("orange" is 255, 165, 0).
+// The window's colours, as Qt colour names ("orange" is 255, 165, 0). The window has only five,
+// orange and the greys #222, #333, #888 and #eee, so several names share one on purpose: the
+// title bar looks the same at rest, hovered and held, and a hovered button is a plain orange block
+// whose orange caption no longer shows.
 inline constexpr const char* TITLE_FOREGROUND = "orange";
 inline constexpr const char* TITLE_BACKGROUND = "#222";
 inline constexpr const char* TITLE_BACKGROUND_HOVER = "#222";
@@ -11,12 +14,13 @@ inline constexpr const char* BUTTON_FOREGROUND_HOVER = BUTTON_FOREGROUND;
 inline constexpr const char* BUTTON_BACKGROUND_HOVER = "orange";
 inline constexpr const char* WINDOW_BACKGROUND = "#333";
 
-// The title bar while it is held. The same grey as at rest, so holding it shows no change.
-inline constexpr const char* TITLE_BACKGROUND_HELD = "#222";
+// The title bar while it is held: the same grey as at rest, so holding it shows no change.
+inline constexpr const char* TITLE_BACKGROUND_HELD = TITLE_BACKGROUND;
 
 // The controls on the panel. Labels and the result box take the panel's own WINDOW_BACKGROUND.
 inline constexpr const char* ACCENT = "orange"; // edges, buttons, captions, info and notice
-inline constexpr const char* FIELD_BACKGROUND = "#222"; // the input field and the drop-down box
+// The input field and the drop-down box: the title bar's grey.
+inline constexpr const char* FIELD_BACKGROUND = TITLE_BACKGROUND;
 inline constexpr const char* FIELD_TEXT = "#eee"; // typed text, results and the path
 inline constexpr const char* FIELD_FRAME = "#888"; // the frame around the input field
 

@@ -6,6 +6,7 @@
 #include "digest/digest.h"
 #include "focus_marks.h"
 #include "main_window.h"
+#include "text_field.h"
 #include "window_helpers.h"
 
 #include <QAbstractItemView>

@@ -27,6 +27,8 @@ void copytextbox(const QString& content, CopyNotice& notice)
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(content + u'\n');
+    // The clipboard change and any redraw still waiting take effect before the notice shows,
+    // so the notice never appears ahead of what it announces.
     QApplication::processEvents();
     notice.show();
 }
