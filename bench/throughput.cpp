@@ -103,6 +103,7 @@ std::optional<std::string> first_word_of(const std::vector<std::string>& argv)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -239,6 +240,7 @@ int main(int argc, char* argv[])
         // machine's drift than the ratio of two medians would.
         auto ratio = [&](const std::string& name, const std::string& other) {
             std::vector<double> ratios;
+            ratios.reserve(static_cast<std::size_t>(rounds));
             for (int round = 0; round < rounds; ++round)
                 ratios.push_back(speeds[name][round] / speeds[other][round]);
             return median(ratios);

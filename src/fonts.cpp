@@ -25,8 +25,8 @@ constexpr int INPUT_FIELD_ROOM = layout::btndummy1.box.bottom() + 1 - layout::ha
 constexpr int RESULT_BOX_ROOM = layout::btndummy3.box.y() - layout::hashedresultbox.box.y();
 // The title bar ends above the separator; its border and the padding above and below the text
 // of its buttons leave the rest for one line.
-constexpr int TITLE_LINE_ROOM = layout::btndummy2.box.y() - 2 * layout::TITLE_BAR_BORDER
-    - 2 * layout::TITLE_BUTTON_PADDING_Y;
+constexpr int TITLE_LINE_ROOM
+    = layout::btndummy2.box.y() - 2 * layout::TITLE_BAR_BORDER - 2 * layout::TITLE_BUTTON_PADDING_Y;
 // "File: " has to end where the path line, which lies above it, starts.
 constexpr int FILE_CAPTION_ROOM = layout::filelocationlabel.box.x() - layout::fileinfolabel.box.x();
 // A line edit keeps 2 pixels free on either side of its text and one more for the caret after
@@ -52,13 +52,16 @@ bool layout_holds(const QFont& font)
 {
     const QFontMetrics metrics(font);
     // The flat buttons have no padding.
-    const bool captions_fit = std::ranges::all_of(layout::BUTTONS, [&](const layout::Control& button) {
-        return metrics.horizontalAdvance(layout::caption(button)) <= layout::BUTTON_SIZE.width();
-    });
+    const bool captions_fit
+        = std::ranges::all_of(layout::BUTTONS, [&](const layout::Control& button) {
+              return metrics.horizontalAdvance(layout::caption(button))
+                  <= layout::BUTTON_SIZE.width();
+          });
     return text_field_height(font) <= std::min(INPUT_FIELD_ROOM, RESULT_BOX_ROOM)
         && metrics.height() <= std::min(TITLE_LINE_ROOM, layout::BUTTON_SIZE.height())
         && captions_fit
-        && metrics.horizontalAdvance(layout::caption(layout::fileinfolabel).trimmed()) <= FILE_CAPTION_ROOM;
+        && metrics.horizontalAdvance(layout::caption(layout::fileinfolabel).trimmed())
+        <= FILE_CAPTION_ROOM;
 }
 
 } // namespace
@@ -67,7 +70,8 @@ QFont layout_font(const QFont& desktop) { return largest_fitting(desktop, layout
 
 int text_field_height(const QFont& font)
 {
-    return layout::TEXT_FIELD_LINES * qCeil(QFontMetricsF(font).lineSpacing()) + 2 * layout::TEXT_FIELD_PADDING;
+    return layout::TEXT_FIELD_LINES * qCeil(QFontMetricsF(font).lineSpacing())
+        + 2 * layout::TEXT_FIELD_PADDING;
 }
 
 void fit_label(QLabel& label)

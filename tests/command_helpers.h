@@ -38,7 +38,7 @@ template <typename Action> QByteArray standard_error_of(Action action)
     QFile written;
     if (!written.open(capture, QIODevice::ReadOnly) || !written.seek(0))
         qFatal("cannot read the captured standard error stream");
-    const QByteArray text = written.readAll();
+    QByteArray text = written.readAll();
     written.close();
     std::fclose(capture);
     return text;

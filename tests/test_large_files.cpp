@@ -22,7 +22,7 @@ constexpr qint64 GIB = qint64 { 1 } << 30;
 // A sparse file of `size` bytes, zero but for "kivo" written across the offset `at`.
 QByteArray sparse_file(const QString& path, qint64 size, qint64 at = -1)
 {
-    const QByteArray name = QFile::encodeName(path);
+    QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || ::ftruncate(fd, size) != 0)
         qFatal("cannot make %s", name.constData());

@@ -8,7 +8,7 @@ namespace {
 bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The cut comes first, so line feeds within the first 60 code points count towards the limit.
-std::string info_line(std::string text)
+std::string info_line(const std::string& text)
 {
     std::string line = shorten_text(text, INFO_LINE_LIMIT);
     std::erase(line, '\n');

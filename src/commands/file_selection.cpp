@@ -72,7 +72,8 @@ public:
         const QStringList files = selectedFiles();
         if (files.size() == 1 && files.front().contains(QChar::ReplacementCharacter)
             && names_files(files.front())) {
-            QDialog::accept();
+            // Past QFileDialog's own check, which would refuse the name.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

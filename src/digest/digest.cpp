@@ -19,7 +19,7 @@ namespace {
 
 // Reads are made into a buffer of about this size: large enough to keep system calls rare
 // (four per MiB), small enough to stay in the L2 cache while the context consumes it.
-constexpr std::size_t READ_BUFFER_BYTES = 256 * 1024;
+constexpr std::size_t READ_BUFFER_BYTES = std::size_t { 256 } * 1024;
 // The buffer starts on a page boundary, so the kernel copies each page of the page cache into
 // one page of ours rather than across two.
 constexpr std::size_t PAGE_BYTES = 4096;
@@ -106,7 +106,7 @@ DigestResult finish_digest(EVP_MD_CTX* context)
 
     static constexpr char HEX_DIGITS[] = "0123456789abcdef";
     std::string text(2 * std::size_t { length }, '\0');
-    for (unsigned int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         text[2 * i] = HEX_DIGITS[digest[i] >> 4];
         text[2 * i + 1] = HEX_DIGITS[digest[i] & 0xf];
     }

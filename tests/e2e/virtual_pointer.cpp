@@ -92,12 +92,12 @@ VirtualPointer::~VirtualPointer()
     }
 }
 
-bool VirtualPointer::move_to(QPoint at)
+bool VirtualPointer::move_to(QPoint screen_position)
 {
     if (!pointer)
         return false;
     wl_proxy_marshal_flags(pointer, MOTION_ABSOLUTE, nullptr, 1, 0, time_ms += 10,
-        static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y()),
+        static_cast<uint32_t>(screen_position.x()), static_cast<uint32_t>(screen_position.y()),
         static_cast<uint32_t>(screen.width()), static_cast<uint32_t>(screen.height()));
     wl_proxy_marshal_flags(pointer, FRAME, nullptr, 1, 0);
     return sync();
