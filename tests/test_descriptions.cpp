@@ -38,9 +38,7 @@ void TestDescriptions::shorten()
     QFETCH(QString, text);
     QFETCH(int, limit);
     QFETCH(QString, expected);
-    QCOMPARE(
-        QString::fromStdString(shorten_text(text.toStdString(), static_cast<std::size_t>(limit))),
-        expected);
+    QCOMPARE(shorten_text(text, limit), expected);
 }
 
 void TestDescriptions::input_descriptions_data()
@@ -78,9 +76,7 @@ void TestDescriptions::input_descriptions()
     QFETCH(QString, algorithm);
     QFETCH(QString, input);
     QFETCH(QString, expected);
-    QCOMPARE(
-        QString::fromStdString(input_description(algorithm.toStdString(), input.toStdString())),
-        expected);
+    QCOMPARE(input_description(algorithm, input), expected);
 }
 
 void TestDescriptions::file_descriptions_data()
@@ -107,8 +103,7 @@ void TestDescriptions::file_descriptions()
     QFETCH(QString, algorithm);
     QFETCH(QString, path);
     QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdString(file_description(algorithm.toStdString(), path.toStdString())),
-        expected);
+    QCOMPARE(file_description(algorithm, path), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDescriptions)

@@ -1,41 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "commands/descriptions.h"
 
-#include <algorithm>
-
 namespace {
 
-bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 // The cut comes first, so line feeds within the first 60 code points count towards the limit.
-std::string info_line(const std::string& text)
+QString info_line(const QString& text)
 {
-    std::string line = shorten_text(text, INFO_LINE_LIMIT);
-    std::erase(line, '\n');
+    QString line = shorten_text(text, INFO_LINE_LIMIT);
+    line.remove(u'\n');
     return line;
 }
 
 } // namespace
 
-std::string shorten_text(std::string_view text, std::size_t limit)
+QString shorten_text(const QString& text, qsizetype limit)
 {
-    std::size_t code_points = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_continuation_byte(text[i]))
+    qsizetype code_points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // The second half of a surrogate pair belongs to the code point its first half began.
+        if (i > 0 && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
             continue;
         if (code_points == limit)
-            return std::string(text.substr(0, i)) + "...";
+            return text.left(i) + QStringLiteral("...");
         ++code_points;
     }
-    return std::string(text);
+    return text;
 }
 
-std::string input_description(std::string_view algorithm, std::string_view input)
+QString input_description(const QString& algorithm, const QString& input)
 {
-    return info_line(std::string(algorithm) + " hash for input '" + std::string(input) + "'");
+    return info_line(algorithm + QStringLiteral(" hash for input '") + input + u'\'');
 }
 
-std::string file_description(std::string_view algorithm, std::string_view path)
+QString file_description(const QString& algorithm, const QString& path)
 {
-    return info_line(std::string(algorithm) + " hash for file " + std::string(path));
+    return info_line(algorithm + QStringLiteral(" hash for file ") + path);
 }

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include <QString>
 
-// The rules for what the window says about a result. Texts are UTF-8; every length counts
-// Unicode code points, never bytes.
+// The rules for what the window says about a result. Every length counts Unicode code points,
+// never UTF-16 units or bytes.
 
-inline constexpr std::size_t INFO_LINE_LIMIT = 60;
-inline constexpr std::size_t PATH_LINE_LIMIT = 38;
+inline constexpr qsizetype INFO_LINE_LIMIT = 60;
+inline constexpr qsizetype PATH_LINE_LIMIT = 38;
 
 // `text` cut to its first `limit` code points followed by "...", when it is longer than that.
-std::string shorten_text(std::string_view text, std::size_t limit);
+QString shorten_text(const QString& text, qsizetype limit);
 
 // The info line after digesting typed text: "<algorithm> hash for input '<input>'", cut at 60
 // code points, then with every line feed removed.
-std::string input_description(std::string_view algorithm, std::string_view input);
+QString input_description(const QString& algorithm, const QString& input);
 
 // The info line after digesting a file: "<algorithm> hash for file <path>", shortened likewise.
-std::string file_description(std::string_view algorithm, std::string_view path);
+QString file_description(const QString& algorithm, const QString& path);

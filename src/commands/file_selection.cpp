@@ -113,6 +113,5 @@ void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display)
 void choose_file(const QString& path, QString& fileloc, ResultDisplay& display)
 {
     fileloc = path;
-    display.set_path_line(QString::fromStdString(
-        shorten_text(readable_path(fileloc).toStdString(), PATH_LINE_LIMIT)));
+    display.set_path_line(shorten_text(readable_path(fileloc), PATH_LINE_LIMIT));
 }

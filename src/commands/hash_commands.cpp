@@ -50,7 +50,7 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
-    display.set_info_line(QString::fromStdString(input_description(algorithm, input)));
+    display.set_info_line(input_description(b, a));
 }
 
 void hashfile(
@@ -76,6 +76,5 @@ void hashfile(
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
-    display.set_info_line(QString::fromStdString(
-        file_description(algorithm, readable_path(stringtohash).toStdString())));
+    display.set_info_line(file_description(type_of_hash_wanted, readable_path(stringtohash)));
 }
