@@ -38,13 +38,12 @@ void report_not_digested(const QString& path, const std::string& reason)
 
 void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b)
 {
-    const std::string algorithm = b.toStdString();
-    if (!find_algorithm(algorithm)) {
+    const Algorithm* algorithm = find_algorithm(b.toStdString());
+    if (!algorithm) {
         display.set_result_text(NO_SUCH_ALGORITHM);
         return;
     }
-    const std::string input = a.toStdString();
-    const DigestResult result = hash_it(input, algorithm);
+    const DigestResult result = hash_it(a.toStdString(), *algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest the text: %s\n", result.error.message().c_str());
         return;
@@ -56,8 +55,8 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 void hashfile(
     ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash)
 {
-    const std::string algorithm = type_of_hash_wanted.toStdString();
-    if (!find_algorithm(algorithm)) {
+    const Algorithm* algorithm = find_algorithm(type_of_hash_wanted.toStdString());
+    if (!algorithm) {
         display.set_result_text(NO_SUCH_ALGORITHM);
         return;
     }
@@ -70,7 +69,7 @@ void hashfile(
         report_not_digested(stringtohash, "The name matches more than one file");
         return;
     }
-    const DigestResult result = hash_file_chunks(*filename, algorithm);
+    const DigestResult result = hash_file_chunks(*filename, *algorithm);
     if (!result) {
         report_not_digested(stringtohash, result.error.message());
         return;

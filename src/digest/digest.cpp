@@ -131,12 +131,28 @@ std::error_code make_error_code(DigestError error)
     return { static_cast<int>(error), category };
 }
 
-DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm_name)
+namespace {
+
+// The digest named `name`, or the failure of a name outside the table.
+template <typename Digest> DigestResult with_algorithm(std::string_view name, Digest digest)
 {
-    const Algorithm* algorithm = find_algorithm(algorithm_name);
+    const Algorithm* algorithm = find_algorithm(name);
     if (!algorithm)
         return { {}, DigestError::unknown_algorithm };
-    const DigestContext context = start_digest(*algorithm);
+    return digest(*algorithm);
+}
+
+} // namespace
+
+DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm)
+{
+    return with_algorithm(
+        algorithm, [&](const Algorithm& found) { return hash_it(utf8_text, found); });
+}
+
+DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm)
+{
+    const DigestContext context = start_digest(algorithm);
     if (!context)
         return { {}, openssl_failure(DigestError::digest_unavailable) };
     if (!EVP_DigestUpdate(context.get(), utf8_text.data(), utf8_text.size()))
@@ -144,12 +160,15 @@ DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm_name
     return finish_digest(context.get());
 }
 
-DigestResult hash_descriptor(int fd, std::string_view algorithm_name, const AfterRead& after_read)
+DigestResult hash_descriptor(int fd, std::string_view algorithm, const AfterRead& after_read)
 {
-    const Algorithm* algorithm = find_algorithm(algorithm_name);
-    if (!algorithm)
-        return { {}, DigestError::unknown_algorithm };
-    const std::size_t block = algorithm->block_bytes;
+    return with_algorithm(
+        algorithm, [&](const Algorithm& found) { return hash_descriptor(fd, found, after_read); });
+}
+
+DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read)
+{
+    const std::size_t block = algorithm.block_bytes;
     // A whole number of blocks, so that a full read leaves no piece behind.
     const std::size_t capacity = READ_BUFFER_BYTES / block * block;
     const std::unique_ptr<std::byte, BufferFree> buffer(static_cast<std::byte*>(
@@ -157,7 +176,7 @@ DigestResult hash_descriptor(int fd, std::string_view algorithm_name, const Afte
     if (!buffer)
         return { {}, std::make_error_code(std::errc::not_enough_memory) };
 
-    const DigestContext context = start_digest(*algorithm);
+    const DigestContext context = start_digest(algorithm);
     if (!context)
         return { {}, openssl_failure(DigestError::digest_unavailable) };
     std::byte* const data = buffer.get();
@@ -195,8 +214,13 @@ DigestResult hash_descriptor(int fd, std::string_view algorithm_name, const Afte
 DigestResult hash_file_chunks(
     const std::string& filename, std::string_view algorithm, const AfterRead& after_read)
 {
-    if (!find_algorithm(algorithm))
-        return { {}, DigestError::unknown_algorithm };
+    return with_algorithm(algorithm,
+        [&](const Algorithm& found) { return hash_file_chunks(filename, found, after_read); });
+}
+
+DigestResult hash_file_chunks(
+    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read)
+{
     // O_NONBLOCK keeps the open itself from waiting, as it would on a FIFO with no writer.
     const FileDescriptor file(
         ::open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));

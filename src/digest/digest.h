@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+struct Algorithm;
+
 // The outcome of a digest: the digest text, or why there is none. Nothing here throws: every
 // failure, of the file or of the digest library, comes back as `error`.
 struct DigestResult {
@@ -48,3 +50,10 @@ DigestResult hash_file_chunks(
 // The same streaming digest of what remains to be read from the open descriptor `fd`, which the
 // caller keeps and closes.
 DigestResult hash_descriptor(int fd, std::string_view algorithm, const AfterRead& after_read = {});
+
+// The same three for an algorithm already found in the table (find_algorithm()), so that a
+// command looks its name up once. A name outside the table fails with unknown_algorithm above.
+DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm);
+DigestResult hash_file_chunks(
+    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read = {});
+DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read = {});
