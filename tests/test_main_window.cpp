@@ -115,8 +115,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::start_up_state()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
 
     QCOMPARE(root.geometry(), QRect(200, 200, 400, 240));
     QVERIFY(root.windowFlags() & Qt::FramelessWindowHint);
@@ -200,8 +199,7 @@ void TestMainWindow::drop_down_list_order()
 void TestMainWindow::typed_name_stays_as_typed()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* combo = control<QComboBox>(root, "combo");
     QSignalSpy choices(combo, &QComboBox::activated);
     combo->lineEdit()->setFocus();
@@ -221,8 +219,7 @@ void TestMainWindow::typed_name_stays_as_typed()
 void TestMainWindow::choice_from_list_returns_to_input()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* combo = control<QComboBox>(root, "combo");
     combo->showPopup();
     QAbstractItemView* list = combo->view();
@@ -254,8 +251,7 @@ void TestMainWindow::choice_from_list_by_keyboard()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* combo = control<QComboBox>(root, "combo");
     combo->setFocus(Qt::TabFocusReason);
 
@@ -293,8 +289,7 @@ void TestMainWindow::closed_box_keeps_the_focus()
     QFETCH(QString, input);
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* combo = control<QComboBox>(root, "combo");
     combo->setFocus(Qt::TabFocusReason);
 
@@ -347,8 +342,7 @@ void TestMainWindow::focus_cycle()
     QFETCH(Qt::KeyboardModifiers, in_input_field);
     QFETCH(QStringList, stops);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     for (const char* name : { "btn", "btnhashfile", "hashedresultbox", "other_button" })
         click(control(root, name));
     QCOMPARE(focus_name(), QStringLiteral("hashtext"));
@@ -382,8 +376,7 @@ void TestMainWindow::focus_marks()
 {
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     QWidget* focused = control(root, name.toLatin1().constData());
     if (name == "combo") // the caret after the name would touch its last glyph
         control<QComboBox>(root, "combo")->setEditText(QString());
@@ -414,8 +407,7 @@ void TestMainWindow::focus_marks()
 void TestMainWindow::focus_leaves_no_trace()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     const QImage start = root.grab().toImage();
     press_key(root, Qt::Key_Tab, Qt::ControlModifier);
     for (qsizetype i = 1; i < TAB_STOPS.size(); ++i)
@@ -458,8 +450,7 @@ void TestMainWindow::digested_text_is_exactly_what_was_typed()
     QFETCH(QString, pasted);
     QFETCH(QString, digested);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     paste(control(root, "hashtext"), pasted);
     click(control(root, "btn"));
     QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(),
@@ -481,8 +472,7 @@ void TestMainWindow::frame_markers_come_in_every_way()
 {
     QFETCH(QString, way);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
     // With a no-break space, which Qt's own copying turned into a plain space.
     const QString text = QString::fromUtf8("a\uFDD0b\uFDD1\u00a0");
@@ -532,8 +522,7 @@ void TestMainWindow::frame_markers_come_in_every_way()
 void TestMainWindow::return_and_tab_type_into_the_field()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
     QTest::keyClicks(hashtext, "a");
     QTest::keyClick(hashtext, Qt::Key_Tab);
@@ -555,8 +544,7 @@ void TestMainWindow::return_and_tab_type_into_the_field()
 void TestMainWindow::buttons_show_messages()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* combo = control<QComboBox>(root, "combo");
     const auto* result = control<QPlainTextEdit>(root, "hashedresultbox");
     const auto* info = control<QLabel>(root, "hashinfolabel");
@@ -581,8 +569,7 @@ void TestMainWindow::buttons_show_messages()
 void TestMainWindow::markup_shows_as_text()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     control<QPlainTextEdit>(root, "hashtext")->insertPlainText("<b>x</b>&amp;");
     click(control(root, "btn"));
     const auto* info = control<QLabel>(root, "hashinfolabel");
@@ -594,8 +581,7 @@ void TestMainWindow::markup_shows_as_text()
 void TestMainWindow::long_digest_wraps_inside_the_box()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     control<QComboBox>(root, "combo")->setEditText("sha512");
     click(control(root, "btn"));
     auto* result = control<QPlainTextEdit>(root, "hashedresultbox");
@@ -607,8 +593,7 @@ void TestMainWindow::long_digest_wraps_inside_the_box()
 void TestMainWindow::megabyte_of_text()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     const QString clef = QString::fromUcs4(U"\U0001D11E");
     const QString text = clef.repeated(1 << 20);
     control<QPlainTextEdit>(root, "hashtext")->insertPlainText(text);
@@ -637,8 +622,7 @@ void TestMainWindow::long_line_wraps_and_scrolls()
     QFETCH(QString, before);
     QFETCH(QString, after);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
     const int height = hashtext->height();
     const QString text = before + unbroken_line(1 << 20) + after;

@@ -125,8 +125,7 @@ void TestResultCopying::keys_copy_as_a_press_does()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* box = control<QPlainTextEdit>(root, "hashedresultbox");
     click(control(root, "other_button"));
     box->setFocus(Qt::TabFocusReason);
@@ -143,8 +142,7 @@ void TestResultCopying::keys_copy_as_a_press_does()
 void TestResultCopying::screen_reader_presses_the_box()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     QWidget* box = control(root, "hashedresultbox");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
     QVERIFY(accessible);

@@ -157,8 +157,7 @@ void TestTitleBar::focus_shows_apart_from_hover()
 {
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     auto* button = control(root, name.toLatin1().constData());
     enter(button);
     const QImage hovered = button->grab().toImage();
@@ -179,8 +178,7 @@ void TestTitleBar::focus_shows_apart_from_hover()
 void TestTitleBar::space_presses_about()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     control(root, "other_button")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(root.windowHandle(), Qt::Key_Space);
     QCOMPARE(control<QPlainTextEdit>(root, "hashedresultbox")->toPlainText(), about_text());
@@ -190,8 +188,7 @@ void TestTitleBar::space_presses_about()
 void TestTitleBar::space_presses_close()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowActive(&root));
+    QVERIFY(show_active(root));
     control(root, "close_button")->setFocus(Qt::TabFocusReason);
     QTimer::singleShot(0, &root, [&root] { QTest::keyClick(root.windowHandle(), Qt::Key_Space); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // a guard, should "x" fail

@@ -14,6 +14,14 @@ template <typename Control = QWidget> Control* control(const QWidget& root, cons
     return found;
 }
 
+// Shows `root` and waits until it is the active window, as the program's window is after
+// start-up: typing then reaches the control that has the focus.
+[[nodiscard]] inline bool show_active(QWidget& root)
+{
+    root.show();
+    return QTest::qWaitForWindowActive(&root);
+}
+
 inline QPoint centre_of(const QWidget* widget)
 {
     return widget->mapTo(widget->window(), widget->rect().center());
