@@ -246,6 +246,9 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart_data()
     // U+10080 is written in UTF-16 with a second half that lies among the kept bytes.
     QTest::newRow("character beyond the BMP")
         << QByteArray("\xf0\x90\x82\x80\x80") << QStringLiteral("\U00010080\uFFFD");
+    // Qt's decoding drops a byte order mark at the start of a text, and one follows a kept byte.
+    QTest::newRow("byte order mark after a byte that is not UTF-8")
+        << QByteArray("\xff\xef\xbb\xbf.bin") << QStringLiteral("\uFFFD\uFEFF.bin");
 }
 
 // Each name is found by its own bytes, whatever the others in its folder, and shows as Qt shows

@@ -162,6 +162,7 @@ private slots:
     void choose_and_digest();
     void cancel_clears_the_selection();
     void second_choice_replaces_the_first();
+    void name_that_is_not_utf8_data();
     void name_that_is_not_utf8();
     void failures_leave_the_window_as_it_was_data();
     void failures_leave_the_window_as_it_was();
@@ -253,11 +254,21 @@ void TestFileSelection::second_choice_replaces_the_first()
     QCOMPARE(result_box(root), ABC_SHA256);
 }
 
-// The dialog shows the byte 0xE9 as U+FFFD; the file is still accepted and digested.
+void TestFileSelection::name_that_is_not_utf8_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("0xE9, not UTF-8") << QByteArray("caf\xe9");
+    // Within the path the mark stays a character, which Qt's decoding of the name alone drops.
+    QTest::newRow("byte order mark before a byte that is not UTF-8")
+        << QByteArray("\xef\xbb\xbf\xff");
+}
+
+// The dialog shows a byte that is not UTF-8 as U+FFFD; the file is still accepted and digested.
 void TestFileSelection::name_that_is_not_utf8()
 {
+    QFETCH(QByteArray, name);
     QTemporaryDir folder;
-    const QByteArray raw_name = QFile::encodeName(folder.path()) + "/caf\xe9";
+    const QByteArray raw_name = QFile::encodeName(folder.path()) + '/' + name;
     const int fd = ::open(raw_name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, "abc", 3), 3);

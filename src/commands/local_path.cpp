@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,6 +26,16 @@ bool is_kept_byte(const QString& path, qsizetype i)
 // U+FFFD itself, in UTF-8. A name that holds it keeps these bytes too, since a U+FFFD in a path
 // stands for a byte that Qt could not decode.
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xef\xbf\xbd";
+
+// `bytes` decoded as Qt decodes a name, each byte that is no part of a character as U+FFFD, but
+// with a byte order mark at the start kept: QString::fromUtf8() and QFile::decodeName() drop it
+// there, and a piece of a name, or a name within a path, may start with one.
+QString utf8_decoded(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
 
 bool has_kept_byte(const QString& path)
 {
@@ -99,7 +110,7 @@ std::optional<std::string> find_entry(const std::string& folder, const QString& 
         return encoded;
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(directory.get())) {
-        if (QFile::decodeName(entry->d_name) != decoded)
+        if (utf8_decoded(entry->d_name) != decoded)
             continue;
         if (found)
             return std::nullopt;
@@ -145,15 +156,14 @@ QString path_of_local_file_name(std::string_view name)
             i += length;
             continue;
         }
-        path += QString::fromUtf8(name.data() + start, static_cast<qsizetype>(i - start));
+        path += utf8_decoded(name.substr(start, i - start));
         const std::size_t kept = std::max<std::size_t>(length, 1);
         for (const char byte : name.substr(i, kept))
             path += QChar(static_cast<char16_t>(KEPT_BYTE_BASE + static_cast<unsigned char>(byte)));
         i += kept;
         start = i;
     }
-    return path
-        + QString::fromUtf8(name.data() + start, static_cast<qsizetype>(name.size() - start));
+    return path + utf8_decoded(name.substr(start));
 }
 
 QString readable_path(const QString& path)
