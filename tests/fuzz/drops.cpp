@@ -143,19 +143,21 @@ std::vector<Entry> make_entries(const std::string& folder, FuzzedDataProvider& i
     return entries;
 }
 
-// A list of URLs to the entries, each perhaps followed by a comment line.
+// A list of URLs to the entries, its lines ended as the input chooses, blank lines among them.
+// No comment lines: Qt takes each for a URL, so that a list with one would be refused.
 void drop_urls(const std::vector<Entry>& entries, FuzzedDataProvider& input)
 {
+    const char* const line_end = input.ConsumeBool() ? "\r\n" : "\n";
     std::string uri_list;
     std::vector<std::pair<const Entry*, bool>> brought; // each URL's entry, and whether it is local
     for (auto count = input.ConsumeIntegralInRange(0, 3); count > 0; --count) {
         const Entry& entry
             = entries[input.ConsumeIntegralInRange<std::size_t>(0, entries.size() - 1)];
         bool local = false;
-        uri_list += url_of(entry.path, local, input) + "\r\n";
+        uri_list += url_of(entry.path, local, input) + line_end;
         brought.emplace_back(&entry, local);
         if (input.ConsumeBool())
-            uri_list += "# a comment, which is no URL\r\n";
+            uri_list += line_end;
     }
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(uri_list));
