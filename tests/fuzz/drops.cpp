@@ -21,8 +21,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -126,7 +128,7 @@ std::string url_of(const std::string& path, bool& local, FuzzedDataProvider& inp
     return prefix[0] + url_path(path, input);
 }
 
-// Makes the input's entries in `folder`; names that cannot be made are left out.
+// Makes the input's entries in `folder`; names that cannot be made, or are taken, are left out.
 std::vector<Entry> make_entries(const std::string& folder, FuzzedDataProvider& input)
 {
     std::vector<Entry> entries;
@@ -137,7 +139,9 @@ std::vector<Entry> make_entries(const std::string& folder, FuzzedDataProvider& i
             || name.find('\0') != std::string::npos)
             continue;
         const std::string path = folder + '/' + name;
-        if (make(path, kind))
+        const bool named_before
+            = std::ranges::any_of(entries, [&](const Entry& entry) { return entry.path == path; });
+        if (!named_before && make(path, kind))
             entries.push_back({ path, kind });
     }
     return entries;
@@ -167,6 +171,15 @@ void drop_urls(const std::vector<Entry>& entries, FuzzedDataProvider& input)
     const bool one_file = brought.size() == 1 && brought.front().second
         && (brought.front().first->kind == Kind::file
             || brought.front().first->kind == Kind::link_to_file);
+    if (dropped.has_value() != one_file
+        || (dropped && local_file_name(*dropped) != brought.front().first->path)) {
+        std::fprintf(stderr, "entries (kind, exact bytes in hex):\n");
+        for (const Entry& entry : entries)
+            std::fprintf(stderr, "  %d %s\n", static_cast<int>(entry.kind),
+                QByteArray::fromStdString(entry.path).toHex().constData());
+        std::fprintf(stderr, "text/uri-list:\n%s", uri_list.c_str());
+        std::fprintf(stderr, "taken: %s\n", dropped ? qUtf8Printable(*dropped) : "nothing");
+    }
     expect(dropped.has_value() == one_file,
         "a drag is taken exactly when it brings one local file that is not a folder");
     if (dropped)
