@@ -15,20 +15,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <vector>
+#include <iterator>
 
 namespace {
 
 enum class Insertion { paste, key, input_method, return_key, shift_return };
 
+// Code units that Qt's text document or its layout treat apart from the rest, drawn more often:
+// line breaks, frame markers, the object replacement character, no-break spaces, surrogates.
+constexpr char16_t SPECIAL[] = { u'\r', u'\n', u'\t', u'\0', 0x00A0, 0x2028, 0x2029, 0xFDD0, 0xFDD1,
+    0xFEFF, 0xFFFC, 0xFFFD, 0xD834, 0xDD1E };
+
 // Up to `max` UTF-16 code units of any value.
 QString any_text(FuzzedDataProvider& input, std::size_t max)
 {
     QString text;
-    for (auto count = input.ConsumeIntegralInRange<std::size_t>(0, max); count > 0; --count)
-        text += QChar(input.ConsumeIntegral<char16_t>());
+    for (auto count = input.ConsumeIntegralInRange<std::size_t>(0, max); count > 0; --count) {
+        const auto choice = input.ConsumeIntegral<std::uint8_t>();
+        text += QChar(
+            choice < std::size(SPECIAL) ? SPECIAL[choice] : input.ConsumeIntegral<char16_t>());
+    }
     return text;
 }
 
