@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,11 +30,11 @@ std::string one_shot_digest(const Algorithm& algorithm, const std::string& bytes
     expect(md && EVP_Digest(bytes.data(), bytes.size(), digest, &length, md, nullptr) == 1,
         "OpenSSL digests");
     EVP_MD_free(md);
-    static constexpr char DIGITS[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
-        hex += DIGITS[digest[i] >> 4];
-        hex += DIGITS[digest[i] & 0xF];
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", digest[i]);
+        hex += digits;
     }
     return hex;
 }
