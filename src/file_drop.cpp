@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "file_drop.h"
 
+#include "commands/digest_in_progress.h"
 #include "commands/local_path.h"
 
 #include <QDropEvent>
@@ -52,6 +53,12 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto* drag = static_cast<QDropEvent*>(event);
+    // A drag reaches the window while a file is being digested, unlike other input: refused, as
+    // by a window that does not answer, text over the input field included.
+    if (DigestInProgress::running()) {
+        drag->ignore();
+        return true;
+    }
     const QMimeData* data = drag->mimeData();
     const bool brings_urls = data && data->hasUrls();
     const auto* control = qobject_cast<const QWidget*>(watched);

@@ -19,7 +19,8 @@ std::optional<QString> dropped_file(const QMimeData& data);
 // Lets one file be dropped anywhere on a window to choose it. Over the window and each of its
 // controls that take drops, a drag of URLs is accepted, as a copy, only when it is one file
 // (dropped_file()); every other drag is refused, except over `text_field`, which takes dropped
-// text as Qt's text fields do. Create it after the window's last control.
+// text as Qt's text fields do. While a file is being digested every drag is refused. Create it
+// after the window's last control.
 class FileDrop : public QObject {
 public:
     FileDrop(

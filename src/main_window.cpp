@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
+#include "commands/digest_in_progress.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
@@ -239,11 +240,13 @@ MainWindow::MainWindow()
     auto* btnopenfile = flat_button(this, layout::btnopenfile);
     auto* btn = flat_button(this, layout::btn);
     auto* btnhashfile = flat_button(this, layout::btnhashfile);
-    connect(btnopenfile, &QPushButton::clicked, this, [this] { openfile(this, fileloc, *this); });
-    connect(btn, &QPushButton::clicked, this,
-        [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
+    connect(btnopenfile, &QPushButton::clicked, this,
+        outside_digest([this] { openfile(this, fileloc, *this); }));
+    connect(btn, &QPushButton::clicked, this, outside_digest([this] {
+        hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText());
+    }));
     connect(btnhashfile, &QPushButton::clicked, this,
-        [this] { hashfile(*this, combo->currentText(), fileloc); });
+        outside_digest([this] { hashfile(*this, combo->currentText(), fileloc); }));
     panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
 
     // Its focus ring takes the place of as much of its padding, so the text stays where it is.
@@ -254,8 +257,9 @@ MainWindow::MainWindow()
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
+    // A screen reader's press is no input that a digest holds back, so it waits here too.
     connect(hashedresultbox, &ResultBox::pressed, this,
-        [this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); });
+        outside_digest([this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); }));
     set_result_text(QStringLiteral(" "));
 
     label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);

@@ -2,6 +2,7 @@
 #include "commands/hash_commands.h"
 
 #include "commands/descriptions.h"
+#include "commands/digest_in_progress.h"
 #include "commands/local_path.h"
 #include "digest/algorithms.h"
 #include "digest/digest.h"
@@ -69,7 +70,11 @@ void hashfile(
         report_not_digested(stringtohash, "The name matches more than one file");
         return;
     }
-    const DigestResult result = hash_file_chunks(*filename, *algorithm);
+    const DigestResult result = [&] {
+        DigestInProgress in_progress;
+        return hash_file_chunks(
+            *filename, *algorithm, [&](std::uint64_t) { in_progress.after_read(); });
+    }();
     if (!result) {
         report_not_digested(stringtohash, result.error.message());
         return;

@@ -13,6 +13,7 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 
 // "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
 // cannot be read, or that changes while it is read, leaves the display as it was; so does a
-// failure of the digest library. The reason goes to the standard error stream.
+// failure of the digest library. The reason goes to the standard error stream. While the file is
+// read, the window takes no input but stays alive (DigestInProgress).
 void hashfile(
     ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash);

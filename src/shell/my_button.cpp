@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/my_button.h"
 
+#include "commands/digest_in_progress.h"
 #include "layout.h"
 #include "palette.h"
 
@@ -21,7 +22,7 @@ MyButton::MyButton(QWidget* master, const QString& text, std::function<void()> c
     setFocusPolicy(Qt::TabFocus);
     set_background(BUTTON_BACKGROUND);
     if (command)
-        connect(this, &QPushButton::clicked, this, std::move(command));
+        connect(this, &QPushButton::clicked, this, outside_digest(std::move(command)));
 }
 
 void MyButton::on_enter(QEnterEvent*)
