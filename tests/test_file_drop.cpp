@@ -2,6 +2,7 @@
 // Dropping a file on the window: which drags it takes and where, brought through the window as
 // the platform brings them, so that Qt decides which control gets each drag.
 #include "application.h"
+#include "commands/digest_in_progress.h"
 #include "commands/local_path.h"
 #include "file_drop.h"
 #include "main_window.h"
@@ -120,6 +121,8 @@ private slots:
     void file_is_taken_as_a_copy();
     void names_that_are_not_utf8_stay_apart_data();
     void names_that_are_not_utf8_stay_apart();
+    void refused_while_a_file_is_digested_data();
+    void refused_while_a_file_is_digested();
 };
 
 void TestFileDrop::initTestCase() { configure_application(); }
@@ -279,6 +282,45 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
     click(control(root, "btnhashfile"));
     QCOMPARE(result_box(root), sha256(name));
     QCOMPARE(info_line(root), cut("sha256 hash for file " + folder.path() + '/' + shown, 60));
+}
+
+void TestFileDrop::refused_while_a_file_is_digested_data()
+{
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QByteArray>("place");
+    QTest::newRow("one file on the panel") << false << QByteArray("window");
+    QTest::newRow("one file on the input field") << false << QByteArray("hashtext");
+    QTest::newRow("text on the input field") << true << QByteArray("hashtext");
+}
+
+// A drag is not input that waits for the digest: it is answered at once, as a window that
+// does not answer would answer it. Once the digest has ended, the same drag is taken.
+void TestFileDrop::refused_while_a_file_is_digested()
+{
+    QFETCH(bool, text);
+    QFETCH(QByteArray, place);
+    QTemporaryDir folder;
+    const QString file = write_file(folder.filePath("file"), "abc");
+    std::unique_ptr<QMimeData> data(urls({ QUrl::fromLocalFile(file) }));
+    if (text) {
+        data = std::make_unique<QMimeData>();
+        data->setText("dropped text");
+    }
+    MainWindow root;
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QPoint point = centre_of(control(root, place));
+    {
+        const DigestInProgress in_progress;
+        QVERIFY(!drop_on(root, *data, point).droppable);
+        QCOMPARE(path_line(root), NO_FILE);
+        QCOMPARE(input_text(root), QString());
+    }
+    QVERIFY(drop_on(root, *data, point).droppable);
+    if (text)
+        QCOMPARE(input_text(root), QStringLiteral("dropped text"));
+    else
+        QCOMPARE(path_line(root), cut(file, 38));
 }
 
 QTEST_MAIN(TestFileDrop)
