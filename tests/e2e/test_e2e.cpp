@@ -6,7 +6,9 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,7 +17,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+
+#include <poll.h>
+#include <xcb/xcb.h>
 
 #include "../raw_files.h"
 
@@ -201,6 +209,21 @@ bool choose_algorithm(const Kivo& kivo, int row)
     return xdo(keys) && kivo.wait_until_alone();
 }
 
+// Chooses `path` with "open" in the file dialog, typed as a user types it.
+bool choose_file(const Kivo& kivo, const QString& path)
+{
+    if (!click(ORIGIN + OPEN_BUTTON))
+        return false;
+    const QString dialog = kivo.wait_for_other_window();
+    if (dialog.isEmpty())
+        return false;
+    // Click into the file-name field, 54 pixels above the dialog's bottom edge, before typing:
+    // the slower sanitizer build shows the dialog before the field has the keyboard.
+    const QRect area = geometry(dialog);
+    return click({ area.center().x(), area.bottom() - 54 }) && type(path)
+        && xdo({ "key", "Return" }) && kivo.wait_until_alone();
+}
+
 // Another program holding a text on the clipboard, as long as it lives or until the clipboard
 // changes hands. xclip stays in the foreground (-quiet), so that it can be ended here.
 class ClipboardOwner {
@@ -281,6 +304,20 @@ std::optional<QPoint> find_close_button(const QImage& screen)
                 bottom = std::max(bottom, y);
             }
     return QPoint((left + right) / 2, (top + bottom) / 2);
+}
+
+// The "x" of the window at ORIGIN, once it is on the screen, with the pointer moved away.
+std::optional<QPoint> shown_close_button()
+{
+    if (!move_to(AWAY))
+        return std::nullopt;
+    std::optional<QPoint> close_button;
+    const auto found = [&] {
+        const QImage screen = screenshot();
+        close_button = screen.isNull() ? std::nullopt : find_close_button(screen);
+        return close_button.has_value();
+    };
+    return QTest::qWaitFor(found, WAIT_MS) ? close_button : std::nullopt;
 }
 
 QString colour_name(QRgb colour) { return QColor(colour).name(); }
@@ -374,6 +411,138 @@ private:
     bool pressed = false;
 };
 
+// A file that takes Kivo seconds to digest: 2^30 zero bytes, sparse, under SHA3-512 (the
+// slowest of the twelve, 200 MB/s on this project's machine), and their digest by
+// rhash --sha3-512 and openssl dgst -sha3-512.
+constexpr qint64 LONG_DIGEST_BYTES = qint64 { 1 } << 30;
+constexpr int SHA3_512_ROW = 10; // in the drop-down list
+const QByteArray LONG_DIGEST = "d05114e8855a902943c9c9cf5f983a65745e66025f67637c7883e797014dfe41"
+                               "1a6423df85a2d23cce77df6bdb00fac569f8b3dc79ddd86ca68de6605c1e4bb5";
+// Bounds the digest of that file in a sanitizer build on a loaded machine, many times over.
+constexpr int LONG_DIGEST_MS = 180000;
+// A desktop declares a window dead after 5 s without an answer; Kivo answers well within this.
+constexpr int PONG_MS = 1000;
+
+QString long_digest_file(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(LONG_DIGEST_BYTES) ? path : QString();
+}
+
+// Whether the program has `path` open: from the start of its digest until the end.
+bool reading(const Kivo& kivo, const QString& path)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(kivo.process.processId()));
+    for (const QFileInfo& descriptor :
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget() == path)
+            return true;
+    return false;
+}
+
+// What a window manager sends a window it manages, on a connection of the test's own: the
+// liveness ping, answered by a pong to the root window, and the close request.
+class WindowManagerMessages {
+public:
+    WindowManagerMessages()
+        : connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(connection))
+            return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        protocols = atom("WM_PROTOCOLS");
+        ping_atom = atom("_NET_WM_PING");
+        delete_atom = atom("WM_DELETE_WINDOW");
+        // Qt sends the pong to the root window for the clients that select its structure
+        // changes or redirect its children; any client may take the first, only the window
+        // manager the second.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+    ~WindowManagerMessages() { xcb_disconnect(connection); }
+    WindowManagerMessages(const WindowManagerMessages&) = delete;
+    WindowManagerMessages& operator=(const WindowManagerMessages&) = delete;
+
+    bool connected() const { return xcb_connection_has_error(connection) == 0 && root != 0; }
+
+    // Sends _NET_WM_PING with `timestamp` and waits up to `bound_ms` for the window's pong.
+    bool ping(const QString& window, uint32_t timestamp, int bound_ms)
+    {
+        send(window, { ping_atom, timestamp, window.toUInt() });
+        const int fd = xcb_get_file_descriptor(connection);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const bool pong = is_pong(event, window.toUInt(), timestamp);
+                std::free(event);
+                if (pong)
+                    return true;
+            }
+            const qint64 left = bound_ms - waited.elapsed();
+            if (left <= 0 || xcb_connection_has_error(connection))
+                return false;
+            pollfd readable { fd, POLLIN, 0 };
+            ::poll(&readable, 1, static_cast<int>(left));
+        }
+    }
+
+    // Asks the window to close, as a window manager's close button does.
+    void close(const QString& window) { send(window, { delete_atom, XCB_CURRENT_TIME, 0 }); }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        const xcb_intern_atom_cookie_t cookie
+            = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    void send(const QString& window, std::array<uint32_t, 3> data)
+    {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window.toUInt();
+        message.type = protocols;
+        std::copy(data.begin(), data.end(), message.data.data32);
+        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+            reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
+    // The pong is the ping sent back unchanged but for its window, the root window.
+    bool is_pong(const xcb_generic_event_t* event, uint32_t window, uint32_t timestamp) const
+    {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        return message->window == root && message->type == protocols
+            && message->data.data32[0] == ping_atom && message->data.data32[1] == timestamp
+            && message->data.data32[2] == window;
+    }
+
+    xcb_connection_t* connection;
+    xcb_window_t root = 0;
+    xcb_atom_t protocols = XCB_ATOM_NONE;
+    xcb_atom_t ping_atom = XCB_ATOM_NONE;
+    xcb_atom_t delete_atom = XCB_ATOM_NONE;
+};
+
+// Starts the digest of a long file under SHA3-512 in a new program's window, and waits until
+// the file is being read.
+bool start_long_digest(Kivo& kivo, const QString& path)
+{
+    return kivo.show_window() && choose_algorithm(kivo, SHA3_512_ROW) && choose_file(kivo, path)
+        && click(ORIGIN + FILE_BUTTON)
+        && QTest::qWaitFor([&] { return reading(kivo, path); }, WAIT_MS);
+}
+
 } // namespace
 
 class TestE2e : public QObject {
@@ -400,6 +569,9 @@ private slots:
     void drop_from_another_program_data();
     void drop_from_another_program();
     void keyboard_alone();
+    void answers_while_digesting();
+    void close_while_digesting_data();
+    void close_while_digesting();
 
 private:
     QProcess xvfb;
@@ -753,16 +925,7 @@ void TestE2e::file_digest()
 
     Kivo kivo;
     QVERIFY2(kivo.show_window(), "no window appeared");
-    QVERIFY(click(ORIGIN + OPEN_BUTTON));
-    const QString dialog = kivo.wait_for_other_window();
-    QVERIFY2(!dialog.isEmpty(), "no file dialog appeared");
-    // Click into the file-name field, 54 pixels above the dialog's bottom edge, before typing:
-    // the slower sanitizer build shows the dialog before the field has the keyboard.
-    const QRect area = geometry(dialog);
-    QVERIFY(click({ area.center().x(), area.bottom() - 54 }));
-    QVERIFY(type(path));
-    QVERIFY(xdo({ "key", "Return" }));
-    QVERIFY2(kivo.wait_until_alone(), "the file dialog did not close");
+    QVERIFY2(choose_file(kivo, path), "the file was not chosen in the dialog");
 
     QVERIFY(click(ORIGIN + FILE_BUTTON));
     const QByteArray expected = reference_digest({ "sha256sum" }, bytes);
@@ -815,14 +978,8 @@ void TestE2e::close_button_ends_program()
 {
     Kivo kivo;
     QVERIFY2(kivo.show_window(), "no window appeared");
-    QVERIFY(move_to(AWAY));
-    std::optional<QPoint> close_button;
-    const auto found = [&] {
-        const QImage screen = screenshot();
-        close_button = screen.isNull() ? std::nullopt : find_close_button(screen);
-        return close_button.has_value();
-    };
-    QVERIFY2(QTest::qWaitFor(found, WAIT_MS), "no \"x\" in the title bar");
+    const std::optional<QPoint> close_button = shown_close_button();
+    QVERIFY2(close_button, "no \"x\" in the title bar");
     QVERIFY2(close_button->x() > 380, "the rightmost glyph of the title bar is not at its end");
 
     QVERIFY(click(ORIGIN + *close_button));
@@ -906,6 +1063,95 @@ void TestE2e::keyboard_alone()
     // Round to the title bar: "?", then "x".
     QVERIFY(xdo({ "key", "Tab", "Tab", "space" }));
     QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "Space on \"x\" did not end the program");
+    QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.process.exitCode(), 0);
+}
+
+// While a long file is digested the window answers the window manager's pings, as a desktop
+// sends them to tell a hung program, and leaves the user's clicks until the digest has ended.
+void TestE2e::answers_while_digesting()
+{
+    QTemporaryDir folder;
+    const QString path = long_digest_file(folder);
+    QVERIFY(!path.isEmpty());
+    WindowManagerMessages window_manager_messages;
+    QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
+    Kivo kivo;
+    QVERIFY2(start_long_digest(kivo, path), "the digest did not start");
+
+    // Each ping is answered while the file is still being read. A digest that ends before the
+    // test has pinged three times would leave the test nothing to judge: it lasts seconds.
+    for (uint32_t round = 1; round <= 3; ++round) {
+        QVERIFY2(window_manager_messages.ping(kivo.window, round, PONG_MS),
+            qPrintable(
+                QStringLiteral("ping %1 not answered within %2 ms").arg(round).arg(PONG_MS)));
+        QVERIFY2(reading(kivo, path), "the digest ended before the test could ping");
+    }
+
+    // A press on the result box, then a click on "Kivo text". Once the next ping is answered the
+    // program has seen both; neither has run: nothing is copied.
+    QVERIFY(click(ORIGIN + RESULT_BOX));
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
+    QVERIFY2(window_manager_messages.ping(kivo.window, 4, PONG_MS), "ping after the clicks");
+    QVERIFY2(reading(kivo, path), "the digest ended before the clicks were judged");
+    QCOMPARE(clipboard(), QByteArray());
+
+    // After the digest, in their order: the press copies the file's digest, then "Kivo text"
+    // shows the digest of the empty input field.
+    QVERIFY2(QTest::qWaitFor([&] { return !reading(kivo, path); }, LONG_DIGEST_MS),
+        "the digest did not end");
+    QByteArray copied;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            copied = clipboard();
+            return !copied.isEmpty();
+        },
+        WAIT_MS));
+    QCOMPARE(copied, LONG_DIGEST + '\n');
+    QCOMPARE(copy_result(), reference_digest({ "rhash", "--sha3-512", "-" }, {}) + '\n');
+}
+
+void TestE2e::close_while_digesting_data()
+{
+    QTest::addColumn<bool>("by_window_manager");
+    QTest::newRow("\"x\" pressed") << false;
+    QTest::newRow("the window manager's close") << true;
+}
+
+// A close during a digest ends the program once the digest has ended, never in its middle.
+void TestE2e::close_while_digesting()
+{
+    QFETCH(bool, by_window_manager);
+    QTemporaryDir folder;
+    const QString path = long_digest_file(folder);
+    QVERIFY(!path.isEmpty());
+    WindowManagerMessages window_manager_messages;
+    QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
+    Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    const std::optional<QPoint> close_button = shown_close_button();
+    QVERIFY2(close_button, "no \"x\" in the title bar");
+    QVERIFY2(start_long_digest(kivo, path), "the digest did not start");
+
+    if (by_window_manager)
+        window_manager_messages.close(kivo.window);
+    else
+        QVERIFY(click(ORIGIN + *close_button));
+    // Answered after the close request, which the program has then seen.
+    QVERIFY2(window_manager_messages.ping(kivo.window, 1, PONG_MS), "ping after the close");
+
+    // Whether the window is shown is looked at before whether the file is read, so a window
+    // found gone while the file is still read was gone in the middle of the digest.
+    bool closed_early = false;
+    const auto digest_ended = [&] {
+        const bool shown = kivo.running() && kivo.visible_windows() == QStringList { kivo.window };
+        const bool still_reading = reading(kivo, path);
+        closed_early = closed_early || (still_reading && !shown);
+        return !still_reading;
+    };
+    QVERIFY2(QTest::qWaitFor(digest_ended, LONG_DIGEST_MS), "the digest did not end");
+    QVERIFY2(!closed_early, "the window closed while the file was read");
+    QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end after the digest");
     QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(kivo.process.exitCode(), 0);
 }
