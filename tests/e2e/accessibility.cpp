@@ -48,7 +48,8 @@ AccessibilityBus::~AccessibilityBus()
     QDBusConnection::disconnectFromBus(session_name);
 }
 
-std::optional<Accessible> AccessibilityBus::wait_for(qint64 pid, const QString& name) const
+std::optional<Accessible> AccessibilityBus::wait_for(
+    qint64 pid, const QString& name, Role role) const
 {
     if (!connected())
         return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<Accessible> AccessibilityBus::wait_for(qint64 pid, const QString& 
                 continue;
             const QDBusReply<uint> owner = bus->interface()->servicePid(service);
             if (owner.isValid() && owner.value() == pid)
-                found = find(service, ROOT, name);
+                found = find(service, ROOT, name, role);
             if (found)
                 return true;
         }
@@ -71,14 +72,18 @@ std::optional<Accessible> AccessibilityBus::wait_for(qint64 pid, const QString& 
 
 // Depth first through the children, each an (object path, service) pair.
 std::optional<Accessible> AccessibilityBus::find(
-    const QString& service, const QString& path, const QString& name) const
+    const QString& service, const QString& path, const QString& name, Role role) const
 {
     const QDBusMessage named
         = call(*bus, service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"), { ACCESSIBLE, QStringLiteral("Name") });
     if (named.type() == QDBusMessage::ReplyMessage && !named.arguments().isEmpty()
         && named.arguments().constFirst().value<QDBusVariant>().variant().toString() == name
-        && path != ROOT)
+        && path != ROOT
+        && (role == Role::any
+            || QDBusReply<uint>(call(*bus, service, path, ACCESSIBLE, QStringLiteral("GetRole")))
+                    .value()
+                == static_cast<uint>(role)))
         return Accessible { service, path };
     const QDBusMessage children
         = call(*bus, service, path, ACCESSIBLE, QStringLiteral("GetChildren"));
@@ -97,7 +102,7 @@ std::optional<Accessible> AccessibilityBus::find(
     }
     list.endArray();
     for (const QString& child : paths)
-        if (auto found = find(service, child, name))
+        if (auto found = find(service, child, name, role))
             return found;
     return std::nullopt;
 }
@@ -117,6 +122,14 @@ QString AccessibilityBus::action_name(const Accessible& control, int index) cons
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().toString();
+}
+
+bool AccessibilityBus::set_text(const Accessible& control, const QString& text) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.EditableText"), QStringLiteral("SetTextContents"), { text });
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().toBool();
 }
 
 QRect AccessibilityBus::extents_in_window(const Accessible& control) const

@@ -15,6 +15,13 @@ struct Accessible {
     QString path;
 };
 
+// AT-SPI's roles (ATSPI_ROLE_*) of the controls the tests look for by name and role.
+enum class Role : uint {
+    any = 0,
+    push_button = 43,
+    text = 61, // an editable text field
+};
+
 class AccessibilityBus {
 public:
     // Connects to the accessibility bus of the session bus at `session_address`, starting it
@@ -26,18 +33,22 @@ public:
 
     bool connected() const { return bus.has_value() && bus->isConnected(); }
     // The control named `name` in the program with process id `pid`, once it shows there
-    // (bounded by WAIT_MS).
-    std::optional<Accessible> wait_for(qint64 pid, const QString& name) const;
+    // (bounded by WAIT_MS); with a `role`, the first so named that has it, such as the button
+    // "Open" of the window "Open".
+    std::optional<Accessible> wait_for(
+        qint64 pid, const QString& name, Role role = Role::any) const;
     // Runs the control's first action, "Press" for a button.
     bool press(const Accessible& control) const;
     // The name of the control's action at `index`, as a screen reader lists it ("Press").
     QString action_name(const Accessible& control, int index) const;
+    // Replaces the text of an editable control, as a screen reader's user enters it.
+    bool set_text(const Accessible& control, const QString& text) const;
     // The control's place in its window's coordinates.
     QRect extents_in_window(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
-        const QString& service, const QString& path, const QString& name) const;
+        const QString& service, const QString& path, const QString& name, Role role) const;
 
     QString session_name;
     QString bus_name;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "processes.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <csignal>
 
 #include <sys/prctl.h>
@@ -45,4 +48,14 @@ Run run(const QString& program, const QStringList& arguments, const QByteArray& 
     }
     return { process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
         process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+bool has_open(qint64 pid, const QString& path)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& descriptor :
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget() == path)
+            return true;
+    return false;
 }

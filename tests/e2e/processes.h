@@ -10,6 +10,9 @@
 
 // Every wait is bounded by this; it is generous because the sanitizer build starts slowly.
 constexpr int WAIT_MS = 10000;
+// A desktop offers to end a program that leaves its liveness ping unanswered for 5 s; the
+// program answers within this, even while it digests a long file.
+constexpr int PONG_MS = 1000;
 
 // A child that the kernel kills when the test dies, even by SIGKILL from a CTest timeout.
 // `before_exec` runs in the child first, e.g. to give up root.
@@ -28,3 +31,6 @@ struct Run {
 // Runs a tool to its end (bounded by WAIT_MS); ok when it exited with status 0.
 Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// Whether the process `pid` has the file `path` open now.
+bool has_open(qint64 pid, const QString& path);

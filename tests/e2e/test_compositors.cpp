@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The real program under headless Wayland compositors: weston alone and with Xwayland, and
-// sway, each with its own socket, runtime folder and session bus. weston takes no injected
+// The real program under headless Wayland compositors: weston alone and with Xwayland, sway,
+// and mutter, each with its own socket, runtime folder and session bus. weston takes no injected
 // input, so there "x" is pressed as a screen reader presses it, through AT-SPI; under sway a
-// virtual pointer drags and clicks as a mouse does.
+// virtual pointer drags and clicks as a mouse does, and under mutter the pointer moves as its
+// remote desktop service moves it.
 #include "accessibility.h"
 #include "processes.h"
 #include "virtual_pointer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +21,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include <grp.h>
@@ -224,6 +230,127 @@ public:
     QString ipc_socket;
 };
 
+// A headless mutter, GNOME's compositor, on a session bus of its own. It logs each ping it
+// sends a window and each pong, with the time of day (MUTTER_DEBUG=ping).
+class Mutter {
+public:
+    Mutter()
+        : session(runtime.path())
+    {
+        if (session.address.isEmpty())
+            return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" })
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("HOME"), runtime.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session.address);
+        environment.insert(QStringLiteral("MUTTER_DEBUG"), QStringLiteral("ping"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(runtime.filePath(QStringLiteral("mutter.log")));
+        start_child(process, QStringLiteral("mutter"),
+            { "--headless", "--wayland", "--no-x11", "--wayland-display=kivo", "--virtual-monitor",
+                QStringLiteral("%1x%2").arg(SCREEN.width()).arg(SCREEN.height()) });
+        if (wait_for_file(runtime.filePath(QStringLiteral("kivo")), process))
+            socket = runtime.filePath(QStringLiteral("kivo"));
+    }
+    ~Mutter() { stop_child(process); }
+    Mutter(const Mutter&) = delete;
+    Mutter& operator=(const Mutter&) = delete;
+
+    QString log() const
+    {
+        QFile file(runtime.filePath(QStringLiteral("mutter.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir runtime;
+    SessionBus session;
+    QProcess process;
+    QString socket; // the full path; empty when mutter did not start
+};
+
+// A pointer that moves as GNOME's remote desktop moves it: a session of mutter's remote desktop
+// service on the session bus, which lives as long as this connection to the bus.
+class RemoteDesktopPointer {
+public:
+    explicit RemoteDesktopPointer(const QString& session_address)
+        : bus_name(QStringLiteral("remote desktop ") + session_address)
+        , bus(QDBusConnection::connectToBus(session_address, bus_name))
+    {
+        // The service is on the bus a moment after the compositor's socket.
+        QDBusMessage created;
+        const auto ready = [&] {
+            created = call(QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession"));
+            return created.type() == QDBusMessage::ReplyMessage;
+        };
+        if (!QTest::qWaitFor(ready, WAIT_MS) || created.arguments().isEmpty())
+            return;
+        const QString path = created.arguments().constFirst().value<QDBusObjectPath>().path();
+        if (call(path, SESSION, QStringLiteral("Start")).type() == QDBusMessage::ReplyMessage)
+            session = path;
+    }
+    ~RemoteDesktopPointer()
+    {
+        if (!session.isEmpty())
+            call(session, SESSION, QStringLiteral("Stop"));
+        QDBusConnection::disconnectFromBus(bus_name);
+    }
+    RemoteDesktopPointer(const RemoteDesktopPointer&) = delete;
+    RemoteDesktopPointer& operator=(const RemoteDesktopPointer&) = delete;
+
+    bool ready() const { return !session.isEmpty(); }
+
+    // Moves the pointer by (dx, dy); the screen's edges stop it.
+    bool move_by(double dx, double dy)
+    {
+        return call(session, SESSION, QStringLiteral("NotifyPointerMotionRelative"), { dx, dy })
+                   .type()
+            == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    inline static const QString SESSION = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+
+    QDBusMessage call(const QString& path, const QString& interface, const QString& method,
+        const QVariantList& arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QStringLiteral("org.gnome.Mutter.RemoteDesktop"), path, interface, method);
+        message.setArguments(arguments);
+        return bus.call(message, QDBus::Block, WAIT_MS);
+    }
+
+    QString bus_name;
+    QDBusConnection bus;
+    QString session;
+};
+
+// mutter's log lines of a ping sent and of its pong, each with the time of day.
+struct Ping {
+    QTime sent;
+    QTime answered; // null while unanswered
+};
+
+// The pings in mutter's log, by serial.
+std::map<uint, Ping> pings_in(const QString& log)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d): PING: (Sending ping with serial (\\d+)|Matching "
+        "ping found for pong (\\d+))"));
+    std::map<uint, Ping> pings;
+    for (const QRegularExpressionMatch& match : line.globalMatch(log)) {
+        const QTime time = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss.zzz"));
+        if (match.capturedLength(3) > 0)
+            pings[match.captured(3).toUInt()].sent = time;
+        else
+            pings[match.captured(4).toUInt()].answered = time;
+    }
+    return pings;
+}
+
 // The program as a desktop session would start it: the given displays, its own runtime
 // folder, the session bus, and accessibility on as a screen reader would turn it on.
 class Kivo {
@@ -311,12 +438,13 @@ private slots:
     void sway_drag_data();
     void sway_drag();
     void sway_close_rounds();
+    void mutter_pings_answered_while_digesting();
 };
 
 void TestCompositors::initTestCase()
 {
     QStringList missing;
-    for (const char* tool : { "weston", "Xwayland", "sway", "swaymsg", "dbus-daemon" })
+    for (const char* tool : { "weston", "Xwayland", "sway", "swaymsg", "mutter", "dbus-daemon" })
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             missing << QString::fromLatin1(tool);
     QVERIFY2(missing.isEmpty(),
@@ -484,6 +612,78 @@ void TestCompositors::sway_close_rounds()
         times.push_back(*time);
     }
     report("sway, Wayland", times);
+}
+
+// GNOME pings a window as the pointer moves over it and offers to end a program that leaves a
+// ping unanswered for 5 s. Kivo answers while it digests a long file, on Wayland as on X11.
+void TestCompositors::mutter_pings_answered_while_digesting()
+{
+    const Mutter mutter;
+    QVERIFY2(!mutter.socket.isEmpty(), qPrintable("mutter did not start:\n" + mutter.log()));
+    const AccessibilityBus accessibility(mutter.session.address);
+    QVERIFY2(accessibility.connected(), "no accessibility bus");
+    RemoteDesktopPointer pointer(mutter.session.address);
+    QVERIFY2(pointer.ready(), "mutter's remote desktop gave no session");
+    // 8 GiB of zeros, sparse: seconds of "sha256" even where the processor digests it fast.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 8 } << 30));
+    file.close();
+
+    // The file chosen and digested as a screen reader's user does it: "open", the file's name
+    // in the dialog, its "Open", then "Kivo file".
+    Kivo kivo(mutter.socket, {}, mutter.session.address);
+    const qint64 pid = kivo.process.processId();
+    const auto open = accessibility.wait_for(pid, QStringLiteral("open"));
+    QVERIFY2(open && accessibility.press(*open), "\"open\" was not pressed");
+    const auto name_field = accessibility.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    QVERIFY2(name_field && accessibility.set_text(*name_field, path), "no file name entered");
+    const auto accept = accessibility.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    QVERIFY2(accept && accessibility.press(*accept), "the dialog's \"Open\" was not pressed");
+    const auto digest = accessibility.wait_for(pid, QStringLiteral("Kivo file"));
+    QVERIFY2(digest && accessibility.press(*digest), "\"Kivo file\" was not pressed");
+    QVERIFY2(
+        QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "the digest did not start");
+
+    // The pointer sweeps the screen in rows closer than the window is high, so it crosses the
+    // window wherever mutter placed it, until mutter pings; then it stays over the window.
+    const qsizetype before = mutter.log().size();
+    QVERIFY(pointer.move_by(-SCREEN.width(), -SCREEN.height()));
+    const auto pinged = [&] { return !pings_in(mutter.log().mid(before)).empty(); };
+    for (int row = 0; row < 8 && !pinged(); ++row) {
+        QVERIFY(pointer.move_by(0, row == 0 ? 60 : 100));
+        for (int step = 0; step < SCREEN.width() / 32 && !pinged(); ++step)
+            QVERIFY(pointer.move_by(row % 2 ? -32 : 32, 0));
+    }
+    QVERIFY2(pinged(), "mutter sent no ping");
+
+    // Each pong comes while the file is still read, within a second of its ping; mutter pings
+    // again at the first move after a pong. Pongs are counted before the file is looked at, so
+    // those counted came during the digest.
+    int answered_while_reading = 0;
+    int longest = 0;
+    for (int move = 0; answered_while_reading < 3 && has_open(pid, path); ++move) {
+        QVERIFY(pointer.move_by(move % 2 ? -2 : 2, 0));
+        QTest::qWait(20);
+        int answered = 0;
+        for (const auto& [serial, ping] : pings_in(mutter.log().mid(before))) {
+            if (!ping.sent.isValid() || !ping.answered.isValid())
+                continue;
+            const int delay = ping.sent.msecsTo(ping.answered);
+            QVERIFY2(delay <= PONG_MS,
+                qPrintable(QStringLiteral("ping %1 answered after %2 ms").arg(serial).arg(delay)));
+            longest = std::max(longest, delay);
+            ++answered;
+        }
+        if (has_open(pid, path))
+            answered_while_reading = answered;
+    }
+    QVERIFY2(answered_while_reading >= 3,
+        qPrintable(QStringLiteral("%1 pings answered while the file was read")
+                       .arg(answered_while_reading)));
+    qInfo("mutter: %d pings answered while the file was read, the slowest after %d ms",
+        answered_while_reading, longest);
 }
 
 QTEST_GUILESS_MAIN(TestCompositors)

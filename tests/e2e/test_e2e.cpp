@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -420,8 +419,6 @@ const QByteArray LONG_DIGEST = "d05114e8855a902943c9c9cf5f983a65745e66025f67637c
                                "1a6423df85a2d23cce77df6bdb00fac569f8b3dc79ddd86ca68de6605c1e4bb5";
 // Bounds the digest of that file in a sanitizer build on a loaded machine, many times over.
 constexpr int LONG_DIGEST_MS = 180000;
-// A desktop declares a window dead after 5 s without an answer; Kivo answers well within this.
-constexpr int PONG_MS = 1000;
 
 QString long_digest_file(const QTemporaryDir& folder)
 {
@@ -433,12 +430,7 @@ QString long_digest_file(const QTemporaryDir& folder)
 // Whether the program has `path` open: from the start of its digest until the end.
 bool reading(const Kivo& kivo, const QString& path)
 {
-    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(kivo.process.processId()));
-    for (const QFileInfo& descriptor :
-        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (descriptor.symLinkTarget() == path)
-            return true;
-    return false;
+    return has_open(kivo.process.processId(), path);
 }
 
 // What a window manager sends a window it manages, on a connection of the test's own: the
