@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
