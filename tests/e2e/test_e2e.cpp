@@ -1069,6 +1069,9 @@ void TestE2e::answers_while_digesting()
     WindowManagerMessages window_manager_messages;
     QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
     Kivo kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    // The program holds the clipboard, for another program to read during the digest.
+    QCOMPARE(copy_result(), QByteArray(" \n"));
     QVERIFY2(start_long_digest(kivo, path), "the digest did not start");
 
     // Each ping is answered while the file is still being read. A digest that ends before the
@@ -1081,12 +1084,13 @@ void TestE2e::answers_while_digesting()
     }
 
     // A press on the result box, then a click on "Kivo text". Once the next ping is answered the
-    // program has seen both; neither has run: nothing is copied.
+    // program has seen both; neither has run: the clipboard, which the program still hands to
+    // another program that reads it, holds what it held.
     QVERIFY(click(ORIGIN + RESULT_BOX));
     QVERIFY(click(ORIGIN + TEXT_BUTTON));
     QVERIFY2(window_manager_messages.ping(kivo.window, 4, PONG_MS), "ping after the clicks");
+    QCOMPARE(clipboard(), QByteArray(" \n"));
     QVERIFY2(reading(kivo, path), "the digest ended before the clicks were judged");
-    QCOMPARE(clipboard(), QByteArray());
 
     // After the digest, in their order: the press copies the file's digest, then "Kivo text"
     // shows the digest of the empty input field.
@@ -1096,7 +1100,7 @@ void TestE2e::answers_while_digesting()
     static_cast<void>(QTest::qWaitFor(
         [&] {
             copied = clipboard();
-            return !copied.isEmpty();
+            return !copied.isEmpty() && copied != " \n";
         },
         WAIT_MS));
     QCOMPARE(copied, LONG_DIGEST + '\n');
