@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Digests one file with every algorithm, Kivo against OpenSSL in memory, `openssl dgst` and the
-// coreutils tool, alternating the contenders so that machine noise hits them alike. Prints the
-// median throughput of each and fails loudly when any two digests differ.
+// coreutils tool, alternating the contenders so that machine noise hits them alike. Kivo runs
+// twice: the engine alone, and as "Kivo file" runs it, letting the application's events through
+// while it reads. Prints the median throughput of each and fails loudly when any two digests
+// differ.
+#include "commands/digest_in_progress.h"
 #include "digest/algorithms.h"
 #include "digest/digest.h"
+
+#include <QCoreApplication>
 
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -181,12 +187,15 @@ int main(int argc, char* argv[])
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string_view only = argc > 3 ? argv[3] : "";
     const std::vector<unsigned char> bytes = load(path);
+    // Whose events "Kivo file" lets through; a program without a window has few.
+    const QCoreApplication application(argc, argv);
     const double megabytes = static_cast<double>(bytes.size()) / 1e6;
 
     std::printf("%zu bytes, %d rounds, median throughput in MB/s (10^6 bytes per second)\n\n",
         bytes.size(), rounds);
-    std::printf("%-9s %9s %9s %9s %9s %9s %10s %10s %11s  %s\n", "algorithm", "kivo", "memory",
-        "blocks", "openssl", "coreutils", "kivo/ossl", "kivo/mem", "blocks/mem", "digests");
+    std::printf("%-9s %9s %9s %9s %9s %9s %9s %10s %10s %11s %11s  %s\n", "algorithm", "kivo",
+        "events", "memory", "blocks", "openssl", "coreutils", "kivo/ossl", "kivo/mem", "blocks/mem",
+        "events/kivo", "digests");
     std::fflush(stdout);
 
     bool all_agree = true;
@@ -197,6 +206,15 @@ int main(int argc, char* argv[])
             { "kivo",
                 [&]() -> std::optional<std::string> {
                     DigestResult result = hash_file_chunks(path, algorithm.name);
+                    if (!result)
+                        return std::nullopt;
+                    return result.digest;
+                } },
+            { "events",
+                [&]() -> std::optional<std::string> {
+                    DigestInProgress in_progress;
+                    DigestResult result = hash_file_chunks(
+                        path, algorithm.name, [&](std::uint64_t) { in_progress.after_read(); });
                     if (!result)
                         return std::nullopt;
                     return result.digest;
@@ -245,13 +263,15 @@ int main(int argc, char* argv[])
                 ratios.push_back(speeds[name][round] / speeds[other][round]);
             return median(ratios);
         };
-        std::printf("%-9s %9s %9s %9s %9s %9s %10s %10s %11s  %s\n",
+        std::printf("%-9s %9s %9s %9s %9s %9s %9s %10s %10s %11s %11s  %s\n",
             std::string(algorithm.name).c_str(), figure(speed("kivo"), "%.0f").c_str(),
-            figure(speed("memory"), "%.0f").c_str(), figure(speed("blocks"), "%.0f").c_str(),
-            figure(speed("openssl"), "%.0f").c_str(), figure(speed("coreutils"), "%.0f").c_str(),
+            figure(speed("events"), "%.0f").c_str(), figure(speed("memory"), "%.0f").c_str(),
+            figure(speed("blocks"), "%.0f").c_str(), figure(speed("openssl"), "%.0f").c_str(),
+            figure(speed("coreutils"), "%.0f").c_str(),
             figure(ratio("kivo", "openssl"), "%.2f").c_str(),
             figure(ratio("kivo", "memory"), "%.2f").c_str(),
-            figure(ratio("blocks", "memory"), "%.2f").c_str(), agree ? "agree" : "MISMATCH");
+            figure(ratio("blocks", "memory"), "%.2f").c_str(),
+            figure(ratio("events", "kivo"), "%.3f").c_str(), agree ? "agree" : "MISMATCH");
         std::fflush(stdout);
         if (!agree) {
             all_agree = false;
