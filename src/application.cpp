@@ -9,12 +9,12 @@
 
 namespace {
 
-// The project's icon at the sizes task bars and window lists use, compiled in, so that it
+// The project's icon at the sizes dist/icons.cmake lists, compiled in, so that it
 // shows without an icon theme or an SVG plugin.
 QIcon window_icon()
 {
     QIcon icon;
-    for (const int size : { 16, 32, 48, 64, 128 })
+    for (const int size : { KIVO_ICON_SIZES })
         icon.addFile(QStringLiteral(":/icons/kivo-%1.png").arg(size), QSize(size, size));
     return icon;
 }
