@@ -629,7 +629,8 @@ void TestMainWindow::long_line_wraps_and_scrolls()
     paste(hashtext, text);
     QVERIFY(exact_text(*hashtext) == text); // not QCOMPARE: it would print a megabyte
 
-    const QTextLayout* layout = hashtext->document()->findBlock(static_cast<int>(before.size())).layout();
+    const QTextLayout* layout
+        = hashtext->document()->findBlock(static_cast<int>(before.size())).layout();
     QVERIFY(layout->lineCount() > 3);
     const int room = hashtext->viewport()->width();
     const int widest = hashtext->fontMetrics().maxWidth();

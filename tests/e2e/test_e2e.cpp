@@ -958,8 +958,8 @@ void TestE2e::title_bar_drag()
     // The window moves only when the program has handled the motion, which may be well after
     // xdotool has returned: a press at the new place before then would land beside the window.
     const QPoint origin = ORIGIN + moved;
-    static_cast<void>(QTest::qWaitFor(
-        [&] { return geometry(kivo.window).topLeft() == origin; }, WAIT_MS));
+    static_cast<void>(
+        QTest::qWaitFor([&] { return geometry(kivo.window).topLeft() == origin; }, WAIT_MS));
     // The program handles events in order: once the press on the result box has copied, it has
     // handled the whole drag.
     QCOMPARE(copy_result(origin), QByteArray(" \n"));
