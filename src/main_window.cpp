@@ -153,7 +153,7 @@ public:
     ChoiceBox(QWidget* parent, std::function<void()> on_choice)
         : QComboBox(parent)
     {
-        connect(this, &QComboBox::activated, this, [this, on_choice] {
+        connect(this, &QComboBox::activated, this, [this, on_choice = std::move(on_choice)] {
             if (!on_closed_box)
                 on_choice();
         });

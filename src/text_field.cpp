@@ -195,7 +195,7 @@ void TextField::keyPressEvent(QKeyEvent* event)
         && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
         const bool back
             = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        QWidget::focusNextPrevChild(!back);
+        QWidget::focusNextPrevChild(!back); // NOLINT(bugprone-parent-virtual-call)
         event->accept();
         return;
     }
