@@ -185,8 +185,7 @@ void TestDigestInProgress::buttons_wait_for_the_digest()
     QFETCH(QString, info);
     QFETCH(bool, closed);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
     {
         const DigestInProgress in_progress;
@@ -218,8 +217,7 @@ void TestDigestInProgress::waiting_buttons_keep_their_order()
     QFETCH(QByteArrayList, buttons);
     QFETCH(QString, result);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
     {
         const DigestInProgress in_progress;

@@ -5,8 +5,8 @@
 #include "commands/digest_in_progress.h"
 #include "commands/local_path.h"
 #include "file_drop.h"
+#include "files.h"
 #include "main_window.h"
-#include "raw_files.h"
 #include "window_helpers.h"
 
 #include <QComboBox>
@@ -55,14 +55,6 @@ Answer drop_on(const MainWindow& root, const QMimeData& data, QPoint point,
     QDropEvent drop(point, actions, &data, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(window, &drop);
     return { true, drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction };
-}
-
-QString write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
 }
 
 // The file:// URL of the exact bytes `path`, as a file manager sends it: each byte that is not
@@ -194,8 +186,7 @@ void TestFileDrop::drags_over_the_window()
     }
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("typed");
     const QString algorithm = control<QComboBox>(root, "combo")->currentText();
 
@@ -225,8 +216,7 @@ void TestFileDrop::file_is_taken_as_a_copy()
     const QString file = write_file(folder.filePath("file"), "abc");
     const std::unique_ptr<QMimeData> data(urls({ QUrl::fromLocalFile(file) }));
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const Answer answer = drop_on(root, *data, centre_of(control(root, "window")),
         Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier);
     QVERIFY(answer.droppable);
@@ -275,8 +265,7 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
     QCOMPARE(readable_path(*path), folder.path() + '/' + shown);
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QVERIFY(drop_on(root, *data, centre_of(control(root, "window"))).droppable);
     QCOMPARE(path_line(root), cut(folder.path() + '/' + shown, 38));
     click(control(root, "btnhashfile"));
@@ -307,8 +296,7 @@ void TestFileDrop::refused_while_a_file_is_digested()
         data->setText("dropped text");
     }
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const QPoint point = centre_of(control(root, place));
     {
         const DigestInProgress in_progress;

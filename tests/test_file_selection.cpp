@@ -3,8 +3,8 @@
 // desktop dialog, so this drives Qt's own widget dialog, as a user without a desktop would see.
 #include "application.h"
 #include "command_helpers.h"
+#include "files.h"
 #include "main_window.h"
-#include "raw_files.h"
 #include "window_helpers.h"
 
 #include <QDirIterator>
@@ -132,14 +132,6 @@ struct HeldOpen {
     }
 };
 
-QString write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 QString path_line(const MainWindow& root)
 {
     return control<QLabel>(root, "filelocationlabel")->text();
@@ -201,8 +193,7 @@ void TestFileSelection::path_line_is_shortened_at_38()
     QCOMPARE(path.size(), length);
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QVERIFY(choose_in_dialog(root, path));
     QCOMPARE(path_line(root), shortened ? path.left(38) + "..." : path);
 }
@@ -214,8 +205,7 @@ void TestFileSelection::choose_and_digest()
     const QString path
         = write_file(folder.filePath("it's a <b>file &amp; whose long name is cut"), "abc");
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QVERIFY(choose_in_dialog(root, path));
     QCOMPARE(result_box(root), QStringLiteral(" ")); // choosing touches neither result nor info
     QCOMPARE(info_line(root), QString());
@@ -229,8 +219,7 @@ void TestFileSelection::cancel_clears_the_selection()
 {
     QTemporaryDir folder;
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QVERIFY(choose_in_dialog(root, write_file(folder.filePath("a"), "abc")));
     QVERIFY(choose_in_dialog(root, QString()));
     QCOMPARE(path_line(root), QString());
@@ -244,8 +233,7 @@ void TestFileSelection::second_choice_replaces_the_first()
 {
     QTemporaryDir folder;
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QVERIFY(choose_in_dialog(root, write_file(folder.filePath("first"), "first")));
     const QString second = write_file(folder.filePath("second"), "abc");
     QVERIFY(choose_in_dialog(root, second));
@@ -275,8 +263,7 @@ void TestFileSelection::name_that_is_not_utf8()
     ::close(fd);
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const bool chosen = choose_in_dialog(root, QFile::decodeName(raw_name));
     click(control(root, "btnhashfile"));
     ::unlink(raw_name.constData()); // beyond QTemporaryDir's reach
@@ -326,8 +313,7 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     }
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
     click(control(root, "btn"));
     QVERIFY(choose_in_dialog(root, path));
@@ -386,8 +372,7 @@ void TestFileSelection::lists_a_folder_without_opening_its_files()
     const OpenedEntries opened(folder.path());
 
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QStringList shown;
     bool closed_by_escape = false;
     QVERIFY(with_dialog(root, [&](QFileDialog& dialog) {
@@ -415,8 +400,7 @@ void TestFileSelection::session_leaves_the_configuration_folder_as_it_was()
     QFileDialog::ViewMode view_mode = QFileDialog::List;
     {
         MainWindow root;
-        root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(show_exposed(root));
         QVERIFY(with_dialog(root, [&](QFileDialog& dialog) {
             view_mode = dialog.viewMode();
             type_into_name_field(dialog, folder.path());

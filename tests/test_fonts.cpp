@@ -4,8 +4,11 @@
 // at all), then starts this program again in that setting, on the X11 platform of its own Xvfb:
 // there WindowTexts checks the real window as a user sees it.
 #include "application.h"
+#include "files.h"
 #include "main_window.h"
+#include "processes.h"
 #include "window_helpers.h"
+#include "x_server.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,20 +21,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
-#include <csignal>
-
-#include <sys/prctl.h>
-
 namespace {
 
-// Every wait is bounded by this; it is generous because the sanitizer build starts slowly.
-constexpr int WAIT_MS = 60000;
+// Bounds the checks of one row in the window: a whole test program, started again, that the
+// sanitizer build runs slowly.
+constexpr int WINDOW_CHECKS_MS = 60000;
 
 // The first argument that makes this program check the window instead of running the table.
 constexpr char WINDOW_CHECKS[] = "-window-checks";
@@ -127,8 +126,7 @@ void WindowTexts::initTestCase()
 void WindowTexts::keeps_the_desktop_family()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const QFontInfo desktop_font(desktop);
     for (const QWidget* widget : root.findChildren<QWidget*>()) {
         const QFontInfo font(widget->font());
@@ -164,8 +162,7 @@ void WindowTexts::texts_whole()
 {
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     click(control(root, "hashedresultbox")); // brings up the copy notice
     const QWidget* widget = control(root, name.toLatin1().constData());
     QTRY_VERIFY(widget->isVisible());
@@ -209,8 +206,7 @@ void WindowTexts::texts_whole()
 void WindowTexts::drop_down_names_whole()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* combo = control<QComboBox>(root, "combo");
     QLineEdit* field = combo->lineEdit();
     QCOMPARE(field->text(), QStringLiteral("sha256"));
@@ -247,8 +243,7 @@ void WindowTexts::fields_show_three_lines()
 {
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* field = control<QPlainTextEdit>(root, name.toLatin1().constData());
     field->setPlainText(QStringLiteral("first\nsecond\nthird"));
     QTextCursor cursor(field->document());
@@ -266,8 +261,7 @@ void WindowTexts::fields_show_three_lines()
 void WindowTexts::input_field_inside_its_frame()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const QRect field = control(root, "hashtext")->geometry();
     const QRect frame = control(root, "btndummy1")->geometry();
     QCOMPARE(field.left(), frame.left() + 1);
@@ -306,8 +300,7 @@ void WindowTexts::ends_above()
     QFETCH(QString, upper);
     QFETCH(QString, lower);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const QRect above = control(root, upper.toLatin1().constData())->geometry();
     const QRect below = content_in_window(control(root, lower.toLatin1().constData()));
     QVERIFY2(above.bottom() < below.top(),
@@ -332,29 +325,14 @@ public:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void desktop_fonts_data();
     void desktop_fonts();
 
 private:
-    QProcess xvfb;
-    QString display;
+    XServer x_server;
 };
 
 namespace {
-
-// A child that the kernel kills when the test dies, even by SIGKILL from a CTest timeout.
-void start_child(QProcess& process, const QString& program, const QStringList& arguments)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process.start(program, arguments);
-}
-
-bool write_file(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // The X resources of the test's server, which Qt reads Xft.dpi from; removed again at the end.
 class XResources {
@@ -380,11 +358,8 @@ public:
 private:
     bool xprop(const QStringList& arguments) const
     {
-        QProcess process;
-        start_child(process, QStringLiteral("xprop"),
-            QStringList { "-display", display, "-root" } + arguments);
-        return process.waitForFinished(WAIT_MS) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
+        const QStringList on_root { "-display", display, "-root" };
+        return run(QStringLiteral("xprop"), on_root + arguments).ok;
     }
 
     QString display;
@@ -394,25 +369,9 @@ private:
 
 void TestFonts::initTestCase()
 {
-    for (const char* tool : { "Xvfb", "xprop" })
-        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-            qPrintable(QStringLiteral("no %1; scripts/deps test installs it").arg(tool)));
-    // The server picks a free display itself and writes its number to standard output.
-    start_child(xvfb, QStringLiteral("Xvfb"),
-        { "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset" });
-    QVERIFY2(
-        QTest::qWaitFor(
-            [&] { return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning; }, WAIT_MS),
-        "Xvfb did not start in time");
-    display = QString::fromLatin1(":" + xvfb.readLine().trimmed());
-    QVERIFY2(display != u":", xvfb.readAllStandardError().constData());
-}
-
-void TestFonts::cleanupTestCase()
-{
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(WAIT_MS))
-        xvfb.kill();
+    const QString missing = missing_tools({ "Xvfb", "xprop" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
 }
 
 void TestFonts::desktop_fonts_data()
@@ -453,8 +412,7 @@ void TestFonts::desktop_fonts()
     QFETCH(Desktop, desktop);
     QFETCH(QStringList, scaling);
     QFETCH(bool, kept);
-    QVERIFY2(xvfb.state() == QProcess::Running,
-        qPrintable("Xvfb has ended: " + xvfb.readAllStandardError()));
+    QVERIFY2(x_server.running(), qPrintable("Xvfb has ended: " + x_server.errors()));
 
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -467,7 +425,7 @@ void TestFonts::desktop_fonts()
             "WAYLAND_DISPLAY", "GDK_BACKEND", "GDK_SCALE", "GDK_DPI_SCALE", "GTK_THEME" })
         environment.remove(QString::fromLatin1(name));
     environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", display);
+    environment.insert("DISPLAY", x_server.display());
     environment.insert("XDG_CONFIG_HOME", home.path());
     environment.insert("XDG_RUNTIME_DIR", home.path());
     environment.insert("NO_AT_BRIDGE", "1"); // no accessibility bus to look for
@@ -480,17 +438,19 @@ void TestFonts::desktop_fonts()
         // it installed, no setting makes Qt pass it over, so Qt's default has a row of its own.
         environment.insert("XDG_CURRENT_DESKTOP", "GNOME");
         QVERIFY(QDir(home.path()).mkpath("gtk-3.0"));
-        QVERIFY(write_file(home.filePath("gtk-3.0/settings.ini"),
-            QStringLiteral("[Settings]\ngtk-font-name=%1 %2\n").arg(family).arg(points).toUtf8()));
+        QVERIFY(!write_file(home.filePath("gtk-3.0/settings.ini"),
+            QStringLiteral("[Settings]\ngtk-font-name=%1 %2\n").arg(family).arg(points).toUtf8())
+                     .isEmpty());
         break;
     case KDE:
         environment.insert("XDG_CURRENT_DESKTOP", "KDE");
         environment.insert("KDE_SESSION_VERSION", "5");
-        QVERIFY(write_file(home.filePath("kdeglobals"),
+        QVERIFY(!write_file(home.filePath("kdeglobals"),
             QStringLiteral("[General]\nfont=%1,%2,-1,5,50,0,0,0,0,0\n")
                 .arg(family)
                 .arg(points)
-                .toUtf8()));
+                .toUtf8())
+                     .isEmpty());
         break;
     }
     QString resources;
@@ -500,7 +460,7 @@ void TestFonts::desktop_fonts()
         else
             resources += setting + u'\n';
     }
-    const XResources x_resources(display, resources);
+    const XResources x_resources(x_server.display(), resources);
     QVERIFY(resources.isEmpty() || x_resources.set);
 
     QProcess window;
@@ -509,7 +469,7 @@ void TestFonts::desktop_fonts()
     start_child(window, QCoreApplication::applicationFilePath(),
         { WINDOW_CHECKS, family, QString::number(points), kept ? "kept" : "capped",
             scaling.isEmpty() ? "unscaled" : "scaled" });
-    QVERIFY2(window.waitForFinished(WAIT_MS), "the window checks did not end in time");
+    QVERIFY2(window.waitForFinished(WINDOW_CHECKS_MS), "the window checks did not end in time");
     if (window.exitStatus() == QProcess::NormalExit && window.exitCode() == 0)
         return;
     // Each check that failed in the window, in full; a failure message would be shortened.

@@ -2,6 +2,7 @@
 // "Kivo text" and "Kivo file" on a recording display: digests, descriptions and messages.
 #include "command_helpers.h"
 #include "commands/hash_commands.h"
+#include "files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,13 +15,6 @@
 namespace {
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-
-void write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 } // namespace
 

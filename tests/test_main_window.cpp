@@ -681,8 +681,7 @@ void TestMainWindow::accessible_roles_and_names()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, accessible_name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
     click(control(root, "btn"));
     QAccessibleInterface* accessible

@@ -49,8 +49,7 @@ void TestResultCopying::initTestCase() { configure_application(); }
 void TestResultCopying::copies_what_the_box_holds()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     press_result_box(root);
     QCOMPARE(clipboard(), QStringLiteral(" \n")); // the initial single space
 
@@ -69,8 +68,7 @@ void TestResultCopying::copies_what_the_box_holds()
 void TestResultCopying::press_copies_release_does_not()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* notice = control(root, "copiedlabel");
     const QPoint box = centre_of(control(root, "hashedresultbox"));
 
@@ -90,8 +88,7 @@ void TestResultCopying::press_copies_release_does_not()
 void TestResultCopying::no_caret_or_selection_left_behind()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* box = control<QPlainTextEdit>(root, "hashedresultbox");
     QCOMPARE(box->viewport()->cursor().shape(), Qt::PointingHandCursor);
 
@@ -170,8 +167,7 @@ void TestResultCopying::screen_reader_presses_the_box()
 void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* notice = control(root, "copiedlabel");
     QElapsedTimer clock;
 
@@ -188,8 +184,7 @@ void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
 void TestResultCopying::presses_four_seconds_apart_show_the_notice_twice()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* notice = control(root, "copiedlabel");
 
     press_result_box(root);

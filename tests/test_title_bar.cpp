@@ -68,8 +68,7 @@ void TestTitleBar::initTestCase() { configure_application(); }
 void TestTitleBar::drag_from_empty_part_moves_window()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, QPoint(200, 10));
 
     move_pointer_to(root, QPoint(450, 240)); // pressed at (400, 210) on the screen
@@ -91,8 +90,7 @@ void TestTitleBar::press_on_title_or_button_does_not_drag()
 {
     QFETCH(QString, name);
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     const QPoint pressed = centre_of(control(root, name.toLatin1().constData()));
     QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, pressed);
     move_pointer_to(root, QPoint(300, 300));
@@ -106,8 +104,7 @@ void TestTitleBar::press_on_title_or_button_does_not_drag()
 void TestTitleBar::release_ends_the_move()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QTest::mousePress(root.windowHandle(), Qt::LeftButton, {}, QPoint(200, 10));
     move_pointer_to(root, QPoint(410, 220));
     QCOMPARE(root.pos(), QPoint(210, 210));
@@ -126,8 +123,7 @@ void TestTitleBar::release_ends_the_move()
 void TestTitleBar::hovered_button_is_an_orange_block()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* button = control(root, "other_button");
     const QPoint corner(1, 1);
     QCOMPARE(colour_at(button, corner), QColor("#222"));
@@ -210,8 +206,7 @@ void TestTitleBar::about_text_shape()
 void TestTitleBar::about_replaces_result_and_blanks_info()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
     auto* result = control<QPlainTextEdit>(root, "hashedresultbox");
     auto* info = control<QLabel>(root, "hashinfolabel");
@@ -238,8 +233,7 @@ void TestTitleBar::about_replaces_result_and_blanks_info()
 void TestTitleBar::close_ends_the_event_loop()
 {
     MainWindow root;
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QVERIFY(show_exposed(root));
     QTest::mouseClick(
         root.windowHandle(), Qt::LeftButton, {}, centre_of(control(root, "other_button")));
     const QPoint close = centre_of(control(root, "close_button"));

@@ -22,6 +22,13 @@ template <typename Control = QWidget> Control* control(const QWidget& root, cons
     return QTest::qWaitForWindowActive(&root);
 }
 
+// Shows `root` and waits until it is on the screen, where the X server has placed and sized it.
+[[nodiscard]] inline bool show_exposed(QWidget& root)
+{
+    root.show();
+    return QTest::qWaitForWindowExposed(&root);
+}
+
 inline QPoint centre_of(const QWidget* widget)
 {
     return widget->mapTo(widget->window(), widget->rect().center());

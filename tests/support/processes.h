@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The programs a test starts: children that end with it, tools run to their end.
 #pragma once
 
 #include <QByteArray>
@@ -32,5 +33,13 @@ struct Run {
 Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// The first word of a digest tool's output for `bytes` ("<hex>  -" or "<hex>  (stdin)"), such
+// as of {"sha256sum"} or {"rhash", "--sha3-512", "-"}; empty when the tool failed.
+QByteArray reference_digest(const QStringList& command, const QByteArray& bytes);
+
 // Whether the process `pid` has the file `path` open now.
 bool has_open(qint64 pid, const QString& path);
+
+// Which of the `tools` are not installed, as a test's failure message says it; empty when all
+// are.
+QString missing_tools(const QStringList& tools);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <csignal>
 
@@ -50,6 +51,12 @@ Run run(const QString& program, const QStringList& arguments, const QByteArray& 
         process.readAllStandardOutput(), process.readAllStandardError() };
 }
 
+QByteArray reference_digest(const QStringList& command, const QByteArray& bytes)
+{
+    const Run result = run(command.front(), command.mid(1), bytes);
+    return result.ok ? result.out.left(result.out.indexOf(' ')) : QByteArray();
+}
+
 bool has_open(qint64 pid, const QString& path)
 {
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
@@ -58,4 +65,16 @@ bool has_open(qint64 pid, const QString& path)
         if (descriptor.symLinkTarget() == path)
             return true;
     return false;
+}
+
+QString missing_tools(const QStringList& tools)
+{
+    QStringList missing;
+    for (const QString& tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    if (missing.isEmpty())
+        return {};
+    const char* pronoun = missing.size() == 1 ? "it" : "them";
+    return "missing " + missing.join(u' ') + "; scripts/deps test installs " + pronoun;
 }

@@ -1,16 +1,26 @@
 // SPDX-License-Identifier: MIT
-// Files named by exact bytes, for names that are not UTF-8. QTemporaryDir lists names through
-// Qt's decoding and cannot remove such a name, so these remove themselves.
+// Files the tests write: by a path Qt reads, or by exact bytes for names that are not UTF-8.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+// Writes `bytes` to the file at `path`, made or emptied; `path`, or empty when it failed.
+inline QString write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return written ? path : QString();
+}
+
+// QTemporaryDir lists names through Qt's decoding and cannot remove a name that is not UTF-8,
+// so the files made here remove themselves.
 struct RawFiles {
     QList<QByteArray> paths;
 

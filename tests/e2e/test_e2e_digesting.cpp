@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The real program in its own Xvfb server while it digests a file that takes it seconds: it
+// answers the window manager as a live program does, and takes the user's clicks and close
+// once the digest has ended, in their order.
+#include "kivo_on_x11.h"
+#include "processes.h"
+#include "window_manager_messages.h"
+#include "x_server.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// A file that takes Kivo seconds to digest: 2^30 zero bytes, sparse, under SHA3-512 (the
+// slowest of the twelve, 200 MB/s on this project's machine), and their digest by
+// rhash --sha3-512 and openssl dgst -sha3-512.
+constexpr qint64 LONG_DIGEST_BYTES = qint64 { 1 } << 30;
+constexpr int SHA3_512_ROW = 10; // in the drop-down list
+const QByteArray LONG_DIGEST = "d05114e8855a902943c9c9cf5f983a65745e66025f67637c7883e797014dfe41"
+                               "1a6423df85a2d23cce77df6bdb00fac569f8b3dc79ddd86ca68de6605c1e4bb5";
+// Bounds the digest of that file in a sanitizer build on a loaded machine, many times over.
+constexpr int LONG_DIGEST_MS = 180000;
+
+QString long_digest_file(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(LONG_DIGEST_BYTES) ? path : QString();
+}
+
+// Whether the program has `path` open: from the start of its digest until the end.
+bool reading(const KivoOnX11& kivo, const QString& path)
+{
+    return has_open(kivo.process.processId(), path);
+}
+
+// Starts the digest of a long file under SHA3-512 in a new program's window, and waits until
+// the file is being read.
+bool start_long_digest(KivoOnX11& kivo, const QString& path)
+{
+    return kivo.show_window() && choose_algorithm(kivo, SHA3_512_ROW) && choose_file(kivo, path)
+        && click(ORIGIN + FILE_BUTTON)
+        && QTest::qWaitFor([&] { return reading(kivo, path); }, WAIT_MS);
+}
+
+} // namespace
+
+class TestE2eDigesting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void answers_while_digesting();
+    void close_while_digesting_data();
+    void close_while_digesting();
+
+private:
+    XServer x_server;
+};
+
+void TestE2eDigesting::initTestCase()
+{
+    const QString missing
+        = missing_tools({ "Xvfb", "xdotool", "xclip", "xwininfo", "import", "rhash" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
+    qputenv("DISPLAY", x_server.display().toLatin1());
+}
+
+void TestE2eDigesting::init()
+{
+    QVERIFY2(x_server.running(), qPrintable("Xvfb has ended: " + x_server.errors()));
+}
+
+// While a long file is digested the window answers the window manager's pings, as a desktop
+// sends them to tell a hung program, and leaves the user's clicks until the digest has ended.
+void TestE2eDigesting::answers_while_digesting()
+{
+    QTemporaryDir folder;
+    const QString path = long_digest_file(folder);
+    QVERIFY(!path.isEmpty());
+    WindowManagerMessages window_manager_messages;
+    QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
+    KivoOnX11 kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    // The program holds the clipboard, for another program to read during the digest.
+    QCOMPARE(copy_result(), QByteArray(" \n"));
+    QVERIFY2(start_long_digest(kivo, path), "the digest did not start");
+
+    // Each ping is answered while the file is still being read. A digest that ends before the
+    // test has pinged three times would leave the test nothing to judge: it lasts seconds.
+    for (uint32_t round = 1; round <= 3; ++round) {
+        QVERIFY2(window_manager_messages.ping(kivo.window, round, PONG_MS),
+            qPrintable(
+                QStringLiteral("ping %1 not answered within %2 ms").arg(round).arg(PONG_MS)));
+        QVERIFY2(reading(kivo, path), "the digest ended before the test could ping");
+    }
+
+    // A press on the result box, then a click on "Kivo text". Once the next ping is answered the
+    // program has seen both; neither has run: the clipboard, which the program still hands to
+    // another program that reads it, holds what it held.
+    QVERIFY(click(ORIGIN + RESULT_BOX));
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
+    QVERIFY2(window_manager_messages.ping(kivo.window, 4, PONG_MS), "ping after the clicks");
+    QCOMPARE(clipboard(), QByteArray(" \n"));
+    QVERIFY2(reading(kivo, path), "the digest ended before the clicks were judged");
+
+    // After the digest, in their order: the press copies the file's digest, then "Kivo text"
+    // shows the digest of the empty input field.
+    QVERIFY2(QTest::qWaitFor([&] { return !reading(kivo, path); }, LONG_DIGEST_MS),
+        "the digest did not end");
+    QByteArray copied;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            copied = clipboard();
+            return !copied.isEmpty() && copied != " \n";
+        },
+        WAIT_MS));
+    QCOMPARE(copied, LONG_DIGEST + '\n');
+    QCOMPARE(copy_result(), reference_digest({ "rhash", "--sha3-512", "-" }, {}) + '\n');
+}
+
+void TestE2eDigesting::close_while_digesting_data()
+{
+    QTest::addColumn<bool>("by_window_manager");
+    QTest::newRow("\"x\" pressed") << false;
+    QTest::newRow("the window manager's close") << true;
+}
+
+// A close during a digest ends the program once the digest has ended, never in its middle.
+void TestE2eDigesting::close_while_digesting()
+{
+    QFETCH(bool, by_window_manager);
+    QTemporaryDir folder;
+    const QString path = long_digest_file(folder);
+    QVERIFY(!path.isEmpty());
+    WindowManagerMessages window_manager_messages;
+    QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
+    KivoOnX11 kivo;
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    const std::optional<QPoint> close_button = shown_close_button();
+    QVERIFY2(close_button, "no \"x\" in the title bar");
+    QVERIFY2(start_long_digest(kivo, path), "the digest did not start");
+
+    if (by_window_manager)
+        window_manager_messages.close(kivo.window);
+    else
+        QVERIFY(click(ORIGIN + *close_button));
+    // Answered after the close request, which the program has then seen.
+    QVERIFY2(window_manager_messages.ping(kivo.window, 1, PONG_MS), "ping after the close");
+
+    // Whether the window is shown is looked at before whether the file is read, so a window
+    // found gone while the file is still read was gone in the middle of the digest.
+    bool closed_early = false;
+    const auto digest_ended = [&] {
+        const bool shown = kivo.running() && kivo.visible_windows() == QStringList { kivo.window };
+        const bool still_reading = reading(kivo, path);
+        closed_early = closed_early || (still_reading && !shown);
+        return !still_reading;
+    };
+    QVERIFY2(QTest::qWaitFor(digest_ended, LONG_DIGEST_MS), "the digest did not end");
+    QVERIFY2(!closed_early, "the window closed while the file was read");
+    QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end after the digest");
+    QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.process.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestE2eDigesting)
+#include "test_e2e_digesting.moc"

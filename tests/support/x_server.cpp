@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "x_server.h"
+
+#include "processes.h"
+
+#include <QTest>
+
+XServer::~XServer() { stop_child(process); }
+
+bool XServer::start()
+{
+    // The server writes the display number to standard output once it takes clients.
+    start_child(process, QStringLiteral("Xvfb"),
+        { "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            // Without it the server resets each time its last client leaves, and a program
+            // started during the reset finds no display.
+            "-noreset" });
+    const bool answered = QTest::qWaitFor(
+        [&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, WAIT_MS);
+    const QByteArray number = answered ? process.readLine().trimmed() : QByteArray();
+    if (number.isEmpty())
+        return false;
+    display_ = QString::fromLatin1(":" + number);
+    return true;
+}

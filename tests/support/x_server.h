@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+// An Xvfb server of the test's own, on a display number it picks itself; stopped with the
+// object.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts the server and waits until it takes clients; false when it did not start.
+    bool start();
+    bool running() const { return process.state() == QProcess::Running; }
+    // ":N", once started.
+    const QString& display() const { return display_; }
+    // What the server wrote to its standard error stream, to tell why it did not start or ended.
+    QByteArray errors() { return process.readAllStandardError(); }
+
+private:
+    QProcess process;
+    QString display_;
+};
