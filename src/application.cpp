@@ -9,13 +9,14 @@
 
 namespace {
 
-// The project's icon at the sizes dist/icons.cmake lists, compiled in, so that it
-// shows without an icon theme or an SVG plugin.
+// The project's icon at each size dist/icons.cmake renders, compiled in, so that it shows
+// without an icon theme or an SVG plugin. The build lists the files, smallest first; each
+// file's size is read from the file.
 QIcon window_icon()
 {
     QIcon icon;
-    for (const int size : { KIVO_ICON_SIZES })
-        icon.addFile(QStringLiteral(":/icons/kivo-%1.png").arg(size), QSize(size, size));
+    for (const char* file : { KIVO_ICON_RESOURCES })
+        icon.addFile(QString::fromLatin1(file));
     return icon;
 }
 
