@@ -25,47 +25,54 @@ namespace {
 // Start-and-close rounds per platform: a teardown that hangs now and then shows within them.
 constexpr int ROUNDS = 20;
 
-// weston and what the tests reach the program through there: a session bus and its
-// accessibility bus. Each starts once the one before it runs.
-struct WestonDesktop {
-    explicit WestonDesktop(bool xwayland)
-        : weston(xwayland)
+// The session bus a desktop session gives its programs, and the accessibility bus on it.
+struct SessionBuses {
+    // Starts both, the session bus with its socket in `folder`; why they did not start, or empty.
+    QString start(const QString& folder)
     {
-        if (weston.socket.isEmpty())
-            failure = "weston did not start:\n" + weston.log();
-        else if (session.emplace(weston.runtime.path()).address.isEmpty())
-            failure = "the session bus did not start";
-        else if (!accessibility.emplace(session->address).connected())
-            failure = "no accessibility bus";
+        if (session.emplace(folder).address.isEmpty())
+            return QStringLiteral("the session bus did not start");
+        if (!accessibility.emplace(session->address).connected())
+            return QStringLiteral("no accessibility bus");
+        return {};
     }
 
-    QString failure; // why the desktop is not ready; empty when it is
-    Weston weston;
     std::optional<SessionBus> session;
     std::optional<AccessibilityBus> accessibility;
 };
 
-// sway and what the tests drive the program with there: a virtual pointer, a session bus and
-// its accessibility bus. Each starts once the one before it runs.
+// weston and the buses beside it, each started once the one before it runs.
+struct WestonDesktop {
+    explicit WestonDesktop(bool xwayland)
+        : weston(xwayland)
+    {
+        failure = weston.socket.isEmpty() ? "weston did not start:\n" + weston.log()
+                                          : buses.start(weston.runtime.path());
+    }
+
+    QString failure; // why the desktop is not ready; empty when it is
+    Weston weston;
+    SessionBuses buses;
+};
+
+// sway with a virtual pointer and the buses beside it, each started once the one before it
+// runs.
 struct SwayDesktop {
     explicit SwayDesktop(const passwd& user)
         : sway(user)
     {
         if (sway.socket.isEmpty())
-            failure = "sway did not start";
+            failure = QStringLiteral("sway did not start");
         else if (!pointer.emplace(sway.socket, SCREEN).ready())
-            failure = "sway offers no virtual pointer";
-        else if (session.emplace(sway.runtime.path()).address.isEmpty())
-            failure = "the session bus did not start";
-        else if (!accessibility.emplace(session->address).connected())
-            failure = "no accessibility bus";
+            failure = QStringLiteral("sway offers no virtual pointer");
+        else
+            failure = buses.start(sway.runtime.path());
     }
 
     QString failure; // why the desktop is not ready; empty when it is
     Sway sway;
     std::optional<VirtualPointer> pointer;
-    std::optional<SessionBus> session;
-    std::optional<AccessibilityBus> accessibility;
+    SessionBuses buses;
 };
 
 // The program as a desktop session would start it: the given displays, the session bus, and
@@ -148,9 +155,10 @@ void TestCompositors::weston_platform_rule()
     QFETCH(QString, plugin);
     const WestonDesktop desktop(xwayland);
     QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
-    const AccessibilityBus& accessibility = *desktop.accessibility;
+    const AccessibilityBus& accessibility = *desktop.buses.accessibility;
 
-    Kivo kivo(desktop.weston.socket, desktop.weston.x_display, desktop.session->address, settings);
+    Kivo kivo(
+        desktop.weston.socket, desktop.weston.x_display, desktop.buses.session->address, settings);
     QVERIFY2(accessibility.wait_for(kivo.process.processId(), QStringLiteral("Close")),
         "the window did not show");
     QCOMPARE(kivo.platform_plugin(), plugin);
@@ -174,11 +182,11 @@ void TestCompositors::weston_close_rounds()
     QFETCH(bool, xwayland);
     const WestonDesktop desktop(xwayland);
     QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
-    const AccessibilityBus& accessibility = *desktop.accessibility;
+    const AccessibilityBus& accessibility = *desktop.buses.accessibility;
 
     std::vector<qint64> times;
     for (int round = 1; round <= ROUNDS; ++round) {
-        Kivo kivo(desktop.weston.socket, desktop.weston.x_display, desktop.session->address);
+        Kivo kivo(desktop.weston.socket, desktop.weston.x_display, desktop.buses.session->address);
         const auto close
             = accessibility.wait_for(kivo.process.processId(), QStringLiteral("Close"));
         QVERIFY2(close, qPrintable(QStringLiteral("round %1: no window").arg(round)));
@@ -222,7 +230,7 @@ void TestCompositors::sway_drag()
     const Sway& sway = desktop.sway;
     VirtualPointer& pointer = *desktop.pointer;
 
-    Kivo kivo(sway.socket, {}, desktop.session->address);
+    Kivo kivo(sway.socket, {}, desktop.buses.session->address);
     const qint64 pid = kivo.process.processId();
     const QRect start = sway.settled_window_of(pid);
     QVERIFY2(!start.isNull(), "the window did not show");
@@ -251,11 +259,11 @@ void TestCompositors::sway_close_rounds()
     QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
     const Sway& sway = desktop.sway;
     VirtualPointer& pointer = *desktop.pointer;
-    const AccessibilityBus& accessibility = *desktop.accessibility;
+    const AccessibilityBus& accessibility = *desktop.buses.accessibility;
 
     std::vector<qint64> times;
     for (int round = 1; round <= ROUNDS; ++round) {
-        Kivo kivo(sway.socket, {}, desktop.session->address);
+        Kivo kivo(sway.socket, {}, desktop.buses.session->address);
         const qint64 pid = kivo.process.processId();
         // Where "x" is in the window, as the program tells a screen reader.
         const auto close = accessibility.wait_for(pid, QStringLiteral("Close"));
