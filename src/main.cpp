@@ -11,13 +11,13 @@ int main(int argc, char* argv[])
         return 1;
     QApplication app(argc, argv);
     configure_application();
-    int status = 0;
-    {
-        MainWindow root;
-        root.show();
-        status = QApplication::exec();
-    }
-    if (teardown_may_hang())
+    MainWindow root;
+    const bool unsafe_teardown = teardown_is_unsafe();
+    if (unsafe_teardown)
+        end_event_loop_on_close(root);
+    root.show();
+    const int status = QApplication::exec();
+    if (unsafe_teardown)
         end_without_teardown(status);
     return status;
 }

@@ -3,11 +3,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QPluginLoader>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -177,9 +179,34 @@ bool apply_platform_choice(const PlatformChoice& choice)
     return true;
 }
 
-bool teardown_may_hang()
+bool teardown_is_unsafe()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+
+class EndOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        // Refused, so that Qt neither hides the window nor, as the last one, quits by itself.
+        event->ignore();
+        QCoreApplication::exit(0);
+        return true;
+    }
+};
+
+} // namespace
+
+void end_event_loop_on_close(QWidget& window)
+{
+    window.installEventFilter(new EndOnClose(&window));
 }
 
 void end_without_teardown(int status)

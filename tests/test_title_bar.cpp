@@ -4,6 +4,7 @@
 #include "application.h"
 #include "focus_marks.h"
 #include "main_window.h"
+#include "platform.h"
 #include "shell/about.h"
 #include "window_helpers.h"
 
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -60,6 +62,7 @@ private slots:
     void space_presses_close();
     void about_text_shape();
     void about_replaces_result_and_blanks_info();
+    void close_ends_the_event_loop_data();
     void close_ends_the_event_loop();
 };
 
@@ -230,18 +233,36 @@ void TestTitleBar::about_replaces_result_and_blanks_info()
         QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
 
+void TestTitleBar::close_ends_the_event_loop_data()
+{
+    QTest::addColumn<bool>("by_window_system"); // else by "x"
+    QTest::addColumn<bool>("teardown_unsafe"); // as on Wayland: the window is left as it is
+    QTest::newRow("\"x\"") << false << false;
+    QTest::newRow("the window system's close") << true << false;
+    QTest::newRow("\"x\", teardown unsafe") << false << true;
+    QTest::newRow("the window system's close, teardown unsafe") << true << true;
+}
+
 void TestTitleBar::close_ends_the_event_loop()
 {
+    QFETCH(bool, by_window_system);
+    QFETCH(bool, teardown_unsafe);
     MainWindow root;
+    if (teardown_unsafe)
+        end_event_loop_on_close(root);
     QVERIFY(show_exposed(root));
     QTest::mouseClick(
         root.windowHandle(), Qt::LeftButton, {}, centre_of(control(root, "other_button")));
     const QPoint close = centre_of(control(root, "close_button"));
-    QTimer::singleShot(0, &root,
-        [&root, close] { QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, close); });
+    QTimer::singleShot(0, &root, [&root, close, by_window_system] {
+        if (by_window_system)
+            root.windowHandle()->close();
+        else
+            QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {}, close);
+    });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // a guard, should "x" fail
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!root.isVisible());
+    QCOMPARE(root.isVisible(), teardown_unsafe);
 }
 
 QTEST_MAIN(TestTitleBar)
