@@ -7,6 +7,7 @@
 #include "commands/digest_in_progress.h"
 #include "commands/hash_commands.h"
 #include "digest/digest.h"
+#include "files.h"
 #include "main_window.h"
 #include "shell/about.h"
 #include "window_helpers.h"
@@ -34,15 +35,6 @@ constexpr const char* LARGE_FILE_ALGORITHM = "sha3_512";
 const QString LARGE_FILE_DIGEST
     = "f9334741443ee100ce3a709536006770fe2c3995ece3c5ed9aff43b10d8d06c0"
       "1282f9efbad16bb38c4d1381092629511b7b3182d9d2700d9ac2e3c374cbd60c";
-
-// A sparse file of `size` zero bytes.
-QString zero_file(const QString& path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        qFatal("cannot make %s", qPrintable(path));
-    return path;
-}
 
 // What a timer saw each time it fired while a command ran: whether a digest was in progress,
 // and the cursor the application showed.
@@ -102,6 +94,7 @@ void TestDigestInProgress::events_go_through_while_a_file_is_read()
 {
     QTemporaryDir folder;
     const QString path = zero_file(folder.filePath("zeros"), LARGE_FILE_BYTES);
+    QVERIFY(!path.isEmpty());
     RecordingDisplay display;
     bool posted_ran = false;
     QMetaObject::invokeMethod(
@@ -133,12 +126,11 @@ void TestDigestInProgress::busy_cursor_until_the_digest_ends()
     QString path = folder.filePath(file);
     std::function<void()> on_fire;
     if (file == "small") {
-        QFile small(path);
-        QVERIFY(small.open(QIODevice::WriteOnly) && small.write("abc") == 3);
+        QVERIFY(!write_file(path, "abc").isEmpty());
     } else if (file == "folder") {
         path = folder.path();
     } else if (file == "growing") {
-        zero_file(path, LARGE_FILE_BYTES);
+        QVERIFY(!zero_file(path, LARGE_FILE_BYTES).isEmpty());
         // Another program appending to the file whenever the window lets events through.
         on_fire = [name = QFile::encodeName(path)] {
             const int fd = ::open(name.constData(), O_WRONLY | O_APPEND);

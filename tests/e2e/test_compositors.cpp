@@ -6,6 +6,7 @@
 // remote desktop service moves it.
 #include "accessibility.h"
 #include "compositors.h"
+#include "files.h"
 #include "kivo_process.h"
 #include "processes.h"
 #include "virtual_pointer.h"
@@ -300,10 +301,8 @@ void TestCompositors::mutter_pings_answered_while_digesting()
     QVERIFY2(pointer.ready(), "mutter's remote desktop gave no session");
     // 8 GiB of zeros, sparse: seconds of "sha256" even where the processor digests it fast.
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("zeros"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 8 } << 30));
-    file.close();
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 8 } << 30);
+    QVERIFY(!path.isEmpty());
 
     // The file chosen and digested as a screen reader's user does it: "open", the file's name
     // in the dialog, its "Open", then "Kivo file".

@@ -2,12 +2,12 @@
 // The real program in its own Xvfb server while it digests a file that takes it seconds: it
 // answers the window manager as a live program does, and takes the user's clicks and close
 // once the digest has ended, in their order.
+#include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "window_manager_messages.h"
 #include "x_server.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,9 +27,7 @@ constexpr int LONG_DIGEST_MS = 180000;
 
 QString long_digest_file(const QTemporaryDir& folder)
 {
-    const QString path = folder.filePath(QStringLiteral("zeros"));
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.resize(LONG_DIGEST_BYTES) ? path : QString();
+    return zero_file(folder.filePath(QStringLiteral("zeros")), LONG_DIGEST_BYTES);
 }
 
 // Whether the program has `path` open: from the start of its digest until the end.

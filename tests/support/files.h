@@ -19,6 +19,14 @@ inline QString write_file(const QString& path, const QByteArray& bytes)
     return written ? path : QString();
 }
 
+// Makes the file at `path` `size` zero bytes long, sparse, so that even gigabytes cost no disk
+// and no time; `path`, or empty when it failed.
+inline QString zero_file(const QString& path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size) ? path : QString();
+}
+
 // QTemporaryDir lists names through Qt's decoding and cannot remove a name that is not UTF-8,
 // so the files made here remove themselves.
 struct RawFiles {
