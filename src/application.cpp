@@ -10,13 +10,19 @@
 namespace {
 
 // The project's icon at each size dist/icons.cmake renders, compiled in, so that it shows
-// without an icon theme or an SVG plugin. The build lists the files, smallest first; each
-// file's size is read from the file.
+// without an icon theme or an SVG plugin. The build lists the files with their sizes, smallest
+// first; given the size, Qt reads a file only when that size is asked for.
+struct IconFile {
+    const char* resource;
+    int size;
+};
+constexpr IconFile ICON_FILES[] { KIVO_ICON_RESOURCES };
+
 QIcon window_icon()
 {
     QIcon icon;
-    for (const char* file : { KIVO_ICON_RESOURCES })
-        icon.addFile(QString::fromLatin1(file));
+    for (const IconFile& file : ICON_FILES)
+        icon.addFile(QString::fromLatin1(file.resource), QSize(file.size, file.size));
     return icon;
 }
 
