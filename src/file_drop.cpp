@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "file_drop.h"
 
-#include "commands/digest_in_progress.h"
+#include "command_gate.h"
 #include "commands/local_path.h"
 
 #include <QDropEvent>
@@ -32,10 +32,11 @@ std::optional<QString> dropped_file(const QMimeData& data)
     return path_of_local_file_name(std::string_view(name.constData(), name.size()));
 }
 
-FileDrop::FileDrop(
-    QWidget& window, const QWidget& text_field, std::function<void(const QString&)> choose)
+FileDrop::FileDrop(QWidget& window, const QWidget& text_field, CommandGate& gate,
+    std::function<void(const QString&)> choose)
     : QObject(&window)
     , text_field(text_field)
+    , gate(gate)
     , choose(std::move(choose))
 {
     window.setAcceptDrops(true);
@@ -55,7 +56,7 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     auto* drag = static_cast<QDropEvent*>(event);
     // A drag reaches the window while a file is being digested, unlike other input: refused, as
     // by a window that does not answer, text over the input field included.
-    if (DigestInProgress::running()) {
+    if (gate.busy()) {
         drag->ignore();
         return true;
     }
@@ -76,6 +77,6 @@ bool FileDrop::eventFilter(QObject* watched, QEvent* event)
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
     if (type == QEvent::Drop)
-        choose(*dragged_file);
+        gate.run([this, path = *dragged_file] { choose(path); });
     return true;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
-#include "commands/digest_in_progress.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
@@ -17,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -145,6 +146,49 @@ Field* text_field(QWidget* parent, const layout::Control& control, const char* b
     return place(field, three_lines);
 }
 
+// Ends the press of a key that closed the open list `list` with the list. Qt closes it on the
+// key's ShortcutOverride, then hands the press to the window that the platform aimed the key at,
+// and there to the widget with the focus. A key that waited for a digest was aimed before the
+// list opened, at the main window, whose focus is by then the input field again: Return would
+// type a line feed into it. On an idle window the press goes to the closed list, to no effect.
+class ListClosingKey : public QObject {
+public:
+    ListClosingKey(QObject* parent, const QWidget& list)
+        : QObject(parent)
+        , list(list)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Stamp stamp { key->key(), key->timestamp() };
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (list.isVisible())
+                over_open_list = stamp;
+            return false;
+        }
+        // The override and the press of one key carry its time stamp.
+        const bool closed_by_it = over_open_list == stamp && !list.isVisible();
+        over_open_list.reset();
+        return closed_by_it;
+    }
+
+private:
+    struct Stamp {
+        int key;
+        quint64 time;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    const QWidget& list;
+    std::optional<Stamp> over_open_list; // the last key whose override came while the list showed
+};
+
 // An editable drop-down box that tells a choice from its open list apart. Qt reports a step
 // with the arrow keys or the wheel on the closed box, and Return after a name typed in full, by
 // the same `activated` signal as a choice from the list; only a choice runs `on_choice`.
@@ -154,27 +198,28 @@ public:
         : QComboBox(parent)
     {
         connect(this, &QComboBox::activated, this, [this, on_choice = std::move(on_choice)] {
-            if (!on_closed_box)
+            if (!input_to_closed_box)
                 on_choice();
         });
+        new ListClosingKey(this, *view());
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const QScopedValueRollback closed(on_closed_box, true);
+        const QScopedValueRollback closed(input_to_closed_box, true);
         QComboBox::keyPressEvent(event);
     }
 
     void wheelEvent(QWheelEvent* event) override
     {
-        const QScopedValueRollback closed(on_closed_box, true);
+        const QScopedValueRollback closed(input_to_closed_box, true);
         QComboBox::wheelEvent(event);
     }
 
 private:
     // While the box itself handles a key or the wheel; the open list takes its own input.
-    bool on_closed_box = false;
+    bool input_to_closed_box = false;
 };
 
 // The editable drop-down box of algorithm names, in the table's sorted order.
@@ -218,7 +263,7 @@ MainWindow::MainWindow()
     setFixedSize(layout::WINDOW_GEOMETRY.size());
     move(layout::WINDOW_GEOMETRY.topLeft());
 
-    title_bar = new MyTitleBar(this, *this);
+    title_bar = new MyTitleBar(this, *this, gate);
 
     auto* panel = new Panel(this);
     window = panel;
@@ -235,18 +280,17 @@ MainWindow::MainWindow()
     hashtext->setAccessibleName(tr("Text to digest"));
     hashtext->setFocus();
 
-    combo = algorithm_box(this, [this] { callbackfunc(); });
+    combo = algorithm_box(this, [this] { gate.run([this] { callbackfunc(); }); });
 
     auto* btnopenfile = flat_button(this, layout::btnopenfile);
     auto* btn = flat_button(this, layout::btn);
     auto* btnhashfile = flat_button(this, layout::btnhashfile);
-    connect(btnopenfile, &QPushButton::clicked, this,
-        outside_digest([this] { openfile(this, fileloc, *this); }));
-    connect(btn, &QPushButton::clicked, this, outside_digest([this] {
+    gate.add_operation_button(*btnopenfile, [this] { openfile(this, fileloc, *this); });
+    gate.add_operation_button(*btn, [this] {
         hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText());
-    }));
-    connect(btnhashfile, &QPushButton::clicked, this,
-        outside_digest([this] { hashfile(*this, combo->currentText(), fileloc); }));
+    });
+    gate.add_operation_button(
+        *btnhashfile, [this] { hashfile(*this, combo->currentText(), fileloc); });
     panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
 
     // Its focus ring takes the place of as much of its padding, so the text stays where it is.
@@ -257,9 +301,8 @@ MainWindow::MainWindow()
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
-    // A screen reader's press is no input that a digest holds back, so it waits here too.
-    connect(hashedresultbox, &ResultBox::pressed, this,
-        outside_digest([this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); }));
+    gate.add_operation(*hashedresultbox, &ResultBox::pressed,
+        [this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); });
     set_result_text(QStringLiteral(" "));
 
     label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);
@@ -285,8 +328,8 @@ MainWindow::MainWindow()
     stack->addWidget(window, 1);
 
     // A file dropped anywhere on the window is chosen as "open" chooses one.
-    new FileDrop(
-        *this, *hashtext, [this](const QString& path) { choose_file(path, fileloc, *this); });
+    new FileDrop(*this, *hashtext, gate,
+        [this](const QString& path) { choose_file(path, fileloc, *this); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -299,6 +342,13 @@ void MainWindow::set_result_text(const QString& text)
 }
 
 void MainWindow::set_info_line(const QString& text) { hashinfolabel->setText(text); }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Nothing runs after "x" or the desktop's close, though it was asked for before.
+    gate.drop_waiting();
+    QWidget::closeEvent(event);
+}
 
 void MainWindow::callbackfunc()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "command_gate.h"
 #include "result_display.h"
 
 #include <QWidget>
@@ -16,7 +17,8 @@ class QPushButton;
 class ResultBox;
 
 // The one borderless 400 × 240 window. Every control sits at fixed window coordinates, and
-// later controls lie above earlier ones.
+// later controls lie above earlier ones. Every control runs its command through the window's one
+// CommandGate.
 class MainWindow : public QWidget, public ResultDisplay {
     Q_OBJECT
 
@@ -28,9 +30,13 @@ public:
     void set_info_line(const QString& text) override;
     void set_path_line(const QString& text) override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void callbackfunc();
 
+    CommandGate gate;
     QString fileloc; // the selected file's path as the platform gave it; empty when none
     MyTitleBar* title_bar;
     // The background panel. Its name hides QWidget::window() inside this class; the window

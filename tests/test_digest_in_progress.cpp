@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: MIT
 // While "Kivo file" reads a file: timers and posted events go through, the busy cursor shows
-// from the start to the end of the digest however it ends, and a button pressed meanwhile (as a
-// screen reader presses it, which does not wait as input does) runs once the digest has ended.
+// from the start to the end of the digest however it ends, and nothing else runs inside it. A
+// command that arrives meanwhile (as a screen reader presses a button, which does not wait as
+// input does) runs once the digest has ended, one at a time and in order; input that waited has
+// the effect it has on an idle window; a held key presses once.
 #include "application.h"
 #include "command_helpers.h"
 #include "commands/digest_in_progress.h"
 #include "commands/hash_commands.h"
-#include "digest/digest.h"
 #include "files.h"
 #include "main_window.h"
+#include "result_box.h"
 #include "shell/about.h"
 #include "window_helpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,33 +44,58 @@ const QString LARGE_FILE_DIGEST
     = "f9334741443ee100ce3a709536006770fe2c3995ece3c5ed9aff43b10d8d06c0"
       "1282f9efbad16bb38c4d1381092629511b7b3182d9d2700d9ac2e3c374cbd60c";
 
-// What a timer saw each time it fired while a command ran: whether a digest was in progress,
-// and the cursor the application showed.
+// FIPS 180-2, appendix B.1: SHA-256 of "abc"; and sha256sum of no bytes.
+const QString SHA256_ABC = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const QString SHA256_EMPTY = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// Files in a folder with a name short enough that the info line shows their whole path.
+const QString SHORT_FOLDER = QDir::tempPath() + "/kivo-XXXXXX";
+
+// What a timer saw each time it fired while a command ran: how often, and how often the
+// application showed the busy cursor.
 struct Seen {
     int while_digesting = 0;
     int busy_cursor = 0;
 };
+
+bool busy_cursor_shows()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
 
 // Runs `command` with a timer that fires whenever the event loop is free to fire it, and
 // returns what it saw; `on_fire` runs each time too.
 template <typename Command> Seen watched(Command command, const std::function<void()>& on_fire = {})
 {
     Seen seen;
+    bool running = false;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!DigestInProgress::running())
+        if (!running)
             return;
         ++seen.while_digesting;
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        if (cursor && cursor->shape() == Qt::WaitCursor)
-            ++seen.busy_cursor;
+        seen.busy_cursor += busy_cursor_shows() ? 1 : 0;
         if (on_fire)
             on_fire();
     });
     timer.start();
+    running = true;
     command();
+    running = false;
     return seen;
+}
+
+// How many of the program's open files are the file at `path`: one while it is digested.
+int times_open(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int open = 0;
+    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd"))
+             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        open += descriptor.symLinkTarget() == file ? 1 : 0;
+    return open;
 }
 
 QString result_box(const MainWindow& root)
@@ -71,6 +104,80 @@ QString result_box(const MainWindow& root)
 }
 
 QString info_line(const MainWindow& root) { return control<QLabel>(root, "hashinfolabel")->text(); }
+
+// Presses the button `name` as a screen reader does: no input, so nothing holds it back.
+void press(const MainWindow& root, const QByteArray& name)
+{
+    control<QPushButton>(root, name.constData())->click();
+}
+
+// Runs `action` once, from the first pass of events inside the next file digest.
+void inside_next_digest(QObject& context, std::function<void()> action)
+{
+    auto* timer = new QTimer(&context);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
+        if (!busy_cursor_shows())
+            return;
+        timer->deleteLater();
+        timer->stop();
+        action();
+    });
+    timer->start();
+}
+
+// Posts an event whenever the event loop lets timers through, as a screen reader's reads do: a
+// pass of events inside a digest then delivers what was posted before it too.
+class ScreenReaderPolling {
+public:
+    ScreenReaderPolling()
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            QMetaObject::invokeMethod(qApp, [] { }, Qt::QueuedConnection);
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
+};
+
+// The file dialog, once "open" shows it: whether a digest was in progress or the busy cursor
+// showed then, and the file it chose.
+struct DialogSeen {
+    bool shown = false;
+    bool while_digesting = false;
+    bool busy_cursor = false;
+};
+
+void choose_in_next_dialog(QObject& context, const QString& path, const QString& digested,
+    DialogSeen& seen)
+{
+    auto* timer = new QTimer(&context);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=, &seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        seen = { true, times_open(digested) > 0, busy_cursor_shows() };
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // public as a QDialog's
+    });
+    timer->start();
+}
+
+// Sends the key `key` to `window` as the platform does, with its time stamp; `repeat` as the
+// platform marks it.
+void send_key(QObject* receiver, QEvent::Type type, Qt::Key key, quint64 time, bool repeat = false)
+{
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(receiver, &event);
+}
 
 } // namespace
 
@@ -82,10 +189,13 @@ private slots:
     void events_go_through_while_a_file_is_read();
     void busy_cursor_until_the_digest_ends_data();
     void busy_cursor_until_the_digest_ends();
-    void buttons_wait_for_the_digest_data();
-    void buttons_wait_for_the_digest();
-    void waiting_buttons_keep_their_order_data();
-    void waiting_buttons_keep_their_order();
+    void commands_wait_for_the_digest_data();
+    void commands_wait_for_the_digest();
+    void open_waits_for_the_digest();
+    void keys_that_close_the_list_end_there_data();
+    void keys_that_close_the_list_end_there();
+    void held_key_presses_once_data();
+    void held_key_presses_once();
 };
 
 void TestDigestInProgress::initTestCase() { configure_application(); }
@@ -98,14 +208,14 @@ void TestDigestInProgress::events_go_through_while_a_file_is_read()
     RecordingDisplay display;
     bool posted_ran = false;
     QMetaObject::invokeMethod(
-        qApp, [&] { posted_ran = DigestInProgress::running(); }, Qt::QueuedConnection);
+        qApp, [&] { posted_ran = busy_cursor_shows(); }, Qt::QueuedConnection);
 
     const Seen seen = watched([&] { hashfile(display, LARGE_FILE_ALGORITHM, path); });
     // Once as the digest starts, and again while the file is read.
     QVERIFY2(seen.while_digesting >= 2, qPrintable(QString::number(seen.while_digesting)));
     QVERIFY(posted_ran);
     QCOMPARE(display.result, LARGE_FILE_DIGEST);
-    QVERIFY(!DigestInProgress::running());
+    QCOMPARE(times_open(path), 0);
 }
 
 void TestDigestInProgress::busy_cursor_until_the_digest_ends_data()
@@ -153,71 +263,194 @@ void TestDigestInProgress::busy_cursor_until_the_digest_ends()
         QVERIFY2(written.endsWith(": The file changed while it was read\n"), written);
 }
 
-void TestDigestInProgress::buttons_wait_for_the_digest_data()
+void TestDigestInProgress::commands_wait_for_the_digest_data()
 {
-    QTest::addColumn<QByteArray>("button");
-    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArrayList>("buttons");
+    QTest::addColumn<QStringList>("results");
     QTest::addColumn<QString>("info");
     QTest::addColumn<bool>("closed");
-    const QString untouched = QStringLiteral(" ");
-    // FIPS 180-2, appendix B.1: SHA-256 of "abc".
-    QTest::newRow("Kivo text") << QByteArray("btn")
-                               << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"
-                               << "sha256 hash for input 'abc'" << false;
-    QTest::newRow("Kivo file, no file selected")
-        << QByteArray("btnhashfile") << untouched << QString(NO_FILE_SELECTED) << false;
-    QTest::newRow("?") << QByteArray("other_button") << about_text() << QString() << false;
-    QTest::newRow("x") << QByteArray("close_button") << untouched << QString() << true;
+    // "Kivo file" digests 2^28 zero bytes under sha256, and while it does, these buttons are
+    // pressed; then the result box shows these texts one after another, and the info line ends
+    // on `info`. The digest takes a few passes of events, in which a command that ran inside
+    // another would run the rest.
+    // sha256sum of 2^28 zero bytes.
+    const QString ZEROS = "a6d72ac7690f53be6ae46ba88506bd97302a093f7108472bd9efc3cefda06484";
+    const QString file_info = QStringLiteral("sha256 hash for file %1");
+    const QString text_info = QStringLiteral("sha256 hash for input 'typed'");
+    // sha256sum of "typed".
+    const QString typed = "2259e961582c9ae17235db655c751ddb198605c3bea788a4170a8baa3511c614";
+    QTest::newRow("nothing") << QByteArrayList {} << QStringList { ZEROS } << file_info
+                             << false;
+    QTest::newRow("Kivo text") << QByteArrayList { "btn" } << QStringList { ZEROS, typed }
+                               << text_info << false;
+    QTest::newRow("?") << QByteArrayList { "other_button" }
+                       << QStringList { ZEROS, about_text() } << QString() << false;
+    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList { ZEROS }
+                       << file_info << true;
+    QTest::newRow("Kivo file twice, one digest after another")
+        << QByteArrayList { "btnhashfile", "btnhashfile" }
+        << QStringList { ZEROS, ZEROS, ZEROS } << file_info << false;
+    QTest::newRow("Kivo file then Kivo text")
+        << QByteArrayList { "btnhashfile", "btn" }
+        << QStringList { ZEROS, ZEROS, typed } << text_info << false;
+    QTest::newRow("Kivo text then Kivo file")
+        << QByteArrayList { "btn", "btnhashfile" }
+        << QStringList { ZEROS, typed, ZEROS } << file_info << false;
+    QTest::newRow("? then Kivo text") << QByteArrayList { "other_button", "btn" }
+                                      << QStringList { ZEROS, about_text(), typed }
+                                      << text_info << false;
+    QTest::newRow("Kivo text then ?") << QByteArrayList { "btn", "other_button" }
+                                      << QStringList { ZEROS, typed, about_text() }
+                                      << QString() << false;
+    QTest::newRow("x then Kivo text, which no longer runs")
+        << QByteArrayList { "close_button", "btn" } << QStringList { ZEROS } << file_info
+        << true;
 }
 
-void TestDigestInProgress::buttons_wait_for_the_digest()
+// Each command runs alone and to its end: no result shows while a digest is still in progress
+// (its busy cursor shows), and the results show in the order the buttons were pressed.
+void TestDigestInProgress::commands_wait_for_the_digest()
 {
-    QFETCH(QByteArray, button);
-    QFETCH(QString, result);
+    QFETCH(QByteArrayList, buttons);
+    QFETCH(QStringList, results);
     QFETCH(QString, info);
     QFETCH(bool, closed);
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = zero_file(folder.filePath("zeros"), qint64 { 1 } << 28);
+    QVERIFY(!path.isEmpty());
     MainWindow root;
     QVERIFY(show_exposed(root));
-    control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
-    {
-        const DigestInProgress in_progress;
-        control<QPushButton>(root, button.constData())->click();
-        QCOMPARE(result_box(root), QStringLiteral(" "));
-        QCOMPARE(info_line(root), QString());
-        QVERIFY(root.isVisible());
-    }
-    // Not yet: from the event loop, once the command that digested has returned.
-    QCOMPARE(result_box(root), QStringLiteral(" "));
-    QVERIFY(root.isVisible());
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(result_box(root), result);
-    QCOMPARE(info_line(root), info);
+    control<QPlainTextEdit>(root, "hashtext")->setPlainText("typed");
+    QVERIFY(drop_file(root, path));
+    const ScreenReaderPolling polling;
+    QStringList shown;
+    int shown_inside_a_digest = 0;
+    connect(control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this,
+        [&] {
+            shown << result_box(root);
+            shown_inside_a_digest += busy_cursor_shows() ? 1 : 0;
+        });
+    bool pressed_inside = false;
+    inside_next_digest(root, [&] {
+        for (const QByteArray& button : buttons)
+            press(root, button);
+        // Not one has run yet.
+        pressed_inside = shown.isEmpty() && root.isVisible();
+    });
+
+    press(root, "btnhashfile");
+    QVERIFY(pressed_inside);
+    QTRY_COMPARE(shown, results);
+    // Nothing more comes: every command that was to run has run.
+    QTest::qWait(50);
+    QCOMPARE(shown, results);
+    QCOMPARE(shown_inside_a_digest, 0);
+    QCOMPARE(info_line(root), info.contains("%1") ? info.arg(path) : info);
     QCOMPARE(root.isVisible(), !closed);
 }
 
-void TestDigestInProgress::waiting_buttons_keep_their_order_data()
+// "open" pressed during a digest opens its dialog once the digests pressed before it have
+// ended, without the busy cursor; the file it chooses is never named for the digest of another.
+void TestDigestInProgress::open_waits_for_the_digest()
 {
-    QTest::addColumn<QByteArrayList>("buttons");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("? then Kivo text") << QByteArrayList { "other_button", "btn" }
-                                      << QString::fromStdString(hash_it("abc", "sha256").digest);
-    QTest::newRow("Kivo text then ?") << QByteArrayList { "btn", "other_button" } << about_text();
-}
-
-void TestDigestInProgress::waiting_buttons_keep_their_order()
-{
-    QFETCH(QByteArrayList, buttons);
-    QFETCH(QString, result);
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString first = write_file(folder.filePath("abc"), "abc");
+    const QString second = write_file(folder.filePath("empty"), "");
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
     MainWindow root;
     QVERIFY(show_exposed(root));
-    control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
-    {
-        const DigestInProgress in_progress;
-        for (const QByteArray& button : buttons)
-            control<QPushButton>(root, button.constData())->click();
+    QVERIFY(drop_file(root, first));
+    const ScreenReaderPolling polling;
+    QStringList infos;
+    connect(control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this,
+        [&] { infos << result_box(root); });
+    inside_next_digest(root, [&] {
+        press(root, "btnhashfile");
+        press(root, "btnopenfile");
+        press(root, "btnhashfile");
+    });
+    DialogSeen dialog;
+    choose_in_next_dialog(root, second, first, dialog);
+
+    press(root, "btnhashfile");
+    QTRY_COMPARE(infos, (QStringList { SHA256_ABC, SHA256_ABC, SHA256_EMPTY }));
+    QVERIFY(dialog.shown);
+    QVERIFY(!dialog.while_digesting);
+    QVERIFY(!dialog.busy_cursor);
+    QCOMPARE(info_line(root), "sha256 hash for file " + second);
+}
+
+void TestDigestInProgress::keys_that_close_the_list_end_there_data()
+{
+    QTest::addColumn<bool>("waited");
+    QTest::addColumn<Qt::Key>("key");
+    // Keys that waited for a digest were aimed at the main window, before the list opened.
+    QTest::newRow("Return that waited") << true << Qt::Key_Return;
+    QTest::newRow("Enter that waited") << true << Qt::Key_Enter;
+    QTest::newRow("Return on an idle window") << false << Qt::Key_Return;
+}
+
+// The list opened with the pointer, Up twice and Return: sha1 is chosen, two above sha256, and
+// the input field holds what was typed, with no line feed.
+void TestDigestInProgress::keys_that_close_the_list_end_there()
+{
+    QFETCH(bool, waited);
+    QFETCH(Qt::Key, key);
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    QTest::keyClicks(hashtext, "Z1");
+    auto* combo = control<QComboBox>(root, "combo");
+    const QRect box = combo->geometry();
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {},
+        QPoint(box.right() - 3, box.center().y()));
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWindow* aimed_at = waited ? root.windowHandle() : combo->view()->window()->windowHandle();
+    QTest::keyClick(aimed_at, Qt::Key_Up);
+    QTest::keyClick(aimed_at, Qt::Key_Up);
+    QTest::keyClick(aimed_at, key);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), QStringLiteral("sha1"));
+    QCOMPARE(hashtext->toPlainText(), QStringLiteral("Z1"));
+    QCOMPARE(QApplication::focusWidget(), hashtext);
+}
+
+void TestDigestInProgress::held_key_presses_once_data()
+{
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<bool>("marked");
+    // Held, a key arrives as releases and presses that share their time stamps; X11 leaves some
+    // unmarked as repeats.
+    QTest::newRow("result box, repeats unmarked") << QByteArray("hashedresultbox") << false;
+    QTest::newRow("result box, repeats marked") << QByteArray("hashedresultbox") << true;
+    QTest::newRow("Kivo text, repeats unmarked") << QByteArray("btn") << false;
+    QTest::newRow("Kivo text, repeats marked") << QByteArray("btn") << true;
+    QTest::newRow("?, repeats unmarked") << QByteArray("other_button") << false;
+}
+
+// Space held for five repeats presses once; pressed twice, it presses twice.
+void TestDigestInProgress::held_key_presses_once()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(bool, marked);
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    QWidget* pressed = ::control(root, control.constData());
+    const QSignalSpy presses(pressed,
+        qobject_cast<ResultBox*>(pressed) ? SIGNAL(pressed()) : SIGNAL(clicked()));
+    quint64 time = 1000;
+    send_key(pressed, QEvent::KeyPress, Qt::Key_Space, time);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        time += 33;
+        send_key(pressed, QEvent::KeyRelease, Qt::Key_Space, time, marked);
+        send_key(pressed, QEvent::KeyPress, Qt::Key_Space, time, marked);
     }
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(result_box(root), result);
+    send_key(pressed, QEvent::KeyRelease, Qt::Key_Space, time + 20);
+    QCOMPARE(presses.count(), 1);
+
+    send_key(pressed, QEvent::KeyPress, Qt::Key_Space, time + 200);
+    send_key(pressed, QEvent::KeyRelease, Qt::Key_Space, time + 280);
+    QCOMPARE(presses.count(), 2);
 }
 
 QTEST_MAIN(TestDigestInProgress)

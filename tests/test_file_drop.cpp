@@ -2,7 +2,6 @@
 // Dropping a file on the window: which drags it takes and where, brought through the window as
 // the platform brings them, so that Qt decides which control gets each drag.
 #include "application.h"
-#include "commands/digest_in_progress.h"
 #include "commands/local_path.h"
 #include "file_drop.h"
 #include "files.h"
@@ -10,6 +9,7 @@
 #include "window_helpers.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDropEvent>
@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -298,12 +299,25 @@ void TestFileDrop::refused_while_a_file_is_digested()
     MainWindow root;
     QVERIFY(show_exposed(root));
     const QPoint point = centre_of(control(root, place));
-    {
-        const DigestInProgress in_progress;
-        QVERIFY(!drop_on(root, *data, point).droppable);
-        QCOMPARE(path_line(root), NO_FILE);
-        QCOMPARE(input_text(root), QString());
-    }
+    // The drag comes in the first pass of events of a digest of 16 MiB.
+    const QString big = zero_file(folder.filePath("zeros"), qint64 { 1 } << 24);
+    QVERIFY(!big.isEmpty());
+    QVERIFY(drop_file(root, big));
+    bool refused = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::WaitCursor)
+            return;
+        watcher.stop();
+        refused = !drop_on(root, *data, point).droppable && path_line(root) == cut(big, 38)
+            && input_text(root).isEmpty();
+    });
+    watcher.start();
+    click(control(root, "btnhashfile"));
+    QVERIFY(refused);
+    QVERIFY(!watcher.isActive());
     QVERIFY(drop_on(root, *data, point).droppable);
     if (text)
         QCOMPARE(input_text(root), QStringLiteral("dropped text"));

@@ -3,7 +3,10 @@
 // hit-testing decides which control gets the press.
 #pragma once
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
@@ -37,4 +40,22 @@ inline QPoint centre_of(const QWidget* widget)
 inline void click(const QWidget* widget)
 {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre_of(widget));
+}
+
+// Drops the file at `path` on the window's panel, as a file manager drops it: how a test chooses
+// a file without the dialog. False when the window refused it.
+[[nodiscard]] inline bool drop_file(const QWidget& root, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    const QPoint panel = root.rect().center();
+    QDragEnterEvent enter(panel, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(root.windowHandle(), &enter);
+    QDragMoveEvent move(panel, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(root.windowHandle(), &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(panel, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(root.windowHandle(), &drop);
+    return drop.isAccepted();
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 
 // The time a file is being digested, on the event thread. The window takes no input meanwhile,
-// as while any command runs, yet it stays alive to the desktop: about every EVENTS_INTERVAL the
-// events that are not the user's go through (the desktop's liveness pings, repaints, another
-// program reading the clipboard, timers), while presses, keys, pointer moves and close requests
-// wait in their order until the digest has ended. The pointer shows the busy cursor meanwhile.
+// yet it stays alive to the desktop: about every EVENTS_INTERVAL the events that are not the
+// user's go through (the desktop's liveness pings, repaints, another program reading the
+// clipboard, timers), while presses, keys, pointer moves and close requests wait in their order
+// until the digest has ended. The pointer shows the busy cursor meanwhile. Whatever else goes
+// through, a command that a control runs waits for the digest at the window's CommandGate.
 class DigestInProgress {
 public:
     // A desktop declares a window dead after about 5 s without an answer; a redraw later than
@@ -24,9 +24,6 @@ public:
     // the waiting events once EVENTS_INTERVAL has passed since they last went through.
     void after_read();
 
-    // Whether a file is being digested now: then a drop is refused and a command waits.
-    static bool running();
-
 private:
     void let_events_through();
 
@@ -34,8 +31,3 @@ private:
     Clock::time_point next_events;
     bool busy_cursor;
 };
-
-// `command` as a button runs it: at once, or, when the button is pressed while a file is being
-// digested, once the digest has ended. Input waits for the digest by itself; this is for what
-// is not input and still goes through, such as a screen reader's press.
-std::function<void()> outside_digest(std::function<void()> command);

@@ -54,8 +54,7 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
     display.set_info_line(input_description(b, a));
 }
 
-void hashfile(
-    ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash)
+void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString stringtohash)
 {
     const Algorithm* algorithm = find_algorithm(type_of_hash_wanted.toStdString());
     if (!algorithm) {

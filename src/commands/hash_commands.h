@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+
 class ResultDisplay;
-class QString;
 
 inline constexpr const char* NO_SUCH_ALGORITHM = "There is no spoon";
 inline constexpr const char* NO_FILE_SELECTED = "You need to select a file first";
@@ -14,6 +15,6 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 // "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
 // cannot be read, or that changes while it is read, leaves the display as it was; so does a
 // failure of the digest library. The reason goes to the standard error stream. While the file is
-// read, the window takes no input but stays alive (DigestInProgress).
-void hashfile(
-    ResultDisplay& display, const QString& type_of_hash_wanted, const QString& stringtohash);
+// read, the window takes no input but stays alive (DigestInProgress). Both texts are taken by
+// value: the result is described by what was digested, whatever the window holds by then.
+void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString stringtohash);

@@ -28,7 +28,8 @@ void copytextbox(const QString& content, CopyNotice& notice)
     clipboard->clear();
     clipboard->setText(content + u'\n');
     // The clipboard change and any redraw still waiting take effect before the notice shows,
-    // so the notice never appears ahead of what it announces.
-    QApplication::processEvents();
+    // so the notice never appears ahead of what it announces. The user's input waits, as during
+    // a digest: a click or key handled here would run in the middle of the copy.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     notice.show();
 }

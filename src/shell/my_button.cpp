@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/my_button.h"
 
-#include "commands/digest_in_progress.h"
 #include "layout.h"
 #include "palette.h"
 
@@ -15,14 +14,12 @@ constexpr int FOCUS_BAR_THICKNESS = 2;
 
 } // namespace
 
-MyButton::MyButton(QWidget* master, const QString& text, std::function<void()> command)
+MyButton::MyButton(QWidget* master, const QString& text)
     : QPushButton(text, master)
 {
     // Reached with Tab; a click leaves the keyboard focus where the user was typing.
     setFocusPolicy(Qt::TabFocus);
     set_background(BUTTON_BACKGROUND);
-    if (command)
-        connect(this, &QPushButton::clicked, this, outside_digest(std::move(command)));
 }
 
 void MyButton::on_enter(QEnterEvent*)

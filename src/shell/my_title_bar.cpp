@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/my_title_bar.h"
 
+#include "command_gate.h"
 #include "layout.h"
 #include "palette.h"
 #include "result_display.h"
@@ -13,13 +14,15 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display)
+MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display, CommandGate& gate)
     : QFrame(master)
     , display_(display)
     , title_label(new QLabel(this))
-    , close_button(new MyButton(this, QStringLiteral("x"), [master] { master->close(); }))
-    , other_button(new MyButton(this, QStringLiteral("?"), [this] { on_other(); }))
+    , close_button(new MyButton(this, QStringLiteral("x")))
+    , other_button(new MyButton(this, QStringLiteral("?")))
 {
+    gate.add_operation_button(*close_button, [master] { master->close(); });
+    gate.add_operation_button(*other_button, [this] { on_other(); });
     setObjectName(QStringLiteral("title_bar"));
     title_label->setObjectName(QStringLiteral("title_label"));
     close_button->setObjectName(QStringLiteral("close_button"));

@@ -3,18 +3,20 @@
 
 #include <QFrame>
 
-class ResultDisplay;
+class CommandGate;
 class MyButton;
+class ResultDisplay;
 class QLabel;
 class QMouseEvent;
 
 // The window's own title bar: the name on the left, "?" and "x" on the right. Dragging the bar
-// by its empty part moves the window; a press on the name or on a button does not.
+// by its empty part moves the window; a press on the name or on a button does not. Its buttons
+// run their commands through the window's `gate`, as every control of the window does.
 class MyTitleBar : public QFrame {
     Q_OBJECT
 
 public:
-    MyTitleBar(QWidget* master, ResultDisplay& display);
+    MyTitleBar(QWidget* master, ResultDisplay& display, CommandGate& gate);
 
     void set_title(const QString& title);
 
