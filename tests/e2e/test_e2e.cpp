@@ -32,7 +32,6 @@ class TestE2e : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void no_display_data();
     void no_display();
@@ -54,7 +53,7 @@ private slots:
 
 private:
     XServer x_server;
-    QProcess window_manager;
+    WindowManager window_manager;
 };
 
 void TestE2e::initTestCase()
@@ -67,20 +66,10 @@ void TestE2e::initTestCase()
     if (qEnvironmentVariable("KIVO_E2E_WINDOW_MANAGER") == QLatin1String("openbox")) {
         const QString missing_window_manager = missing_tools({ "openbox" });
         QVERIFY2(missing_window_manager.isEmpty(), qPrintable(missing_window_manager));
-        // Its configuration as installed, and no session manager.
-        start_child(window_manager, QStringLiteral("openbox"), { "--sm-disable" });
-        // A window manager announces itself on the root window once it manages the screen.
-        const auto managing = [&] {
-            return run(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" })
-                       .out.contains("window id")
-                || window_manager.state() == QProcess::NotRunning;
-        };
-        QVERIFY2(QTest::qWaitFor(managing, WAIT_MS) && window_manager.state() == QProcess::Running,
-            qPrintable("openbox did not start: " + window_manager.readAllStandardError()));
+        QVERIFY2(window_manager.start(),
+            qPrintable("openbox did not start: " + window_manager.errors()));
     }
 }
-
-void TestE2e::cleanupTestCase() { stop_child(window_manager); }
 
 void TestE2e::init()
 {
@@ -155,7 +144,7 @@ void TestE2e::window_placement()
     QCOMPARE(decorations, 0u);
 
     // And a window manager draws no frame around it.
-    if (window_manager.state() == QProcess::Running) {
+    if (window_manager.running()) {
         const Run extents
             = run(QStringLiteral("xprop"), { "-id", kivo.window, "_NET_FRAME_EXTENTS" });
         QVERIFY2(extents.out.endsWith("= 0, 0, 0, 0\n"), extents.out.constData());
@@ -265,7 +254,7 @@ void TestE2e::typing_reaches_input_field_at_start()
     QVERIFY2(kivo.show_window(), "no window appeared");
     // Without a window manager the pointer gives the keyboard to the window; a window manager
     // gives it to the new window wherever the pointer is.
-    QVERIFY(move_to(window_manager.state() == QProcess::Running ? AWAY : ORIGIN + PANEL));
+    QVERIFY(move_to(window_manager.running() ? AWAY : ORIGIN + PANEL));
     QVERIFY(type("abc"));
     QVERIFY(click(ORIGIN + TEXT_BUTTON));
     // FIPS 180-2, appendix B.1: SHA-256 of "abc".
@@ -487,7 +476,7 @@ void TestE2e::keyboard_alone()
 {
     KivoOnX11 kivo;
     QVERIFY2(kivo.show_window(), "no window appeared");
-    QVERIFY(move_to(window_manager.state() == QProcess::Running ? AWAY : ORIGIN + PANEL));
+    QVERIFY(move_to(window_manager.running() ? AWAY : ORIGIN + PANEL));
     QVERIFY(type("abc"));
     QVERIFY(xdo({ "key", "ctrl+Tab", "Up", "Tab", "Tab", "space", "Tab", "space" }));
     // FIPS 180-4 via coreutils: SHA-224 of "abc".

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The real program in its own Xvfb server while it digests a file that takes it seconds: it
-// answers the window manager as a live program does, and takes the user's clicks and close
-// once the digest has ended, in their order.
+// answers the window manager as a live program does, and takes the user's clicks, keys and close
+// once the digest has ended, in their order and as an idle window takes them; a held key presses
+// once.
 #include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "window_manager_messages.h"
 #include "x_server.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,19 @@ bool reading(const KivoOnX11& kivo, const QString& path)
     return has_open(kivo.process.processId(), path);
 }
 
+// The bytes the process `pid` has read so far, by any read (/proc/PID/io's rchar); -1 when
+// unknown.
+qint64 bytes_read(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+
 // Starts the digest of a long file under SHA3-512 in a new program's window, and waits until
 // the file is being read.
 bool start_long_digest(KivoOnX11& kivo, const QString& path)
@@ -56,6 +71,8 @@ private slots:
     void answers_while_digesting();
     void close_while_digesting_data();
     void close_while_digesting();
+    void list_keys_that_waited();
+    void held_space_presses_once();
 
 private:
     XServer x_server;
@@ -166,6 +183,69 @@ void TestE2eDigesting::close_while_digesting()
     QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end after the digest");
     QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(kivo.process.exitCode(), 0);
+}
+
+// Under a window manager, as on a desktop: the list opened with the pointer during a digest, Up
+// twice and Return. Once the digest has ended they choose sha3_256, two above sha3_512, as on an
+// idle window, and the input field holds only what was typed into it, with no line feed.
+void TestE2eDigesting::list_keys_that_waited()
+{
+    const QString missing = missing_tools({ "openbox" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    WindowManager window_manager;
+    QVERIFY2(window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
+    QTemporaryDir folder;
+    const QString path = long_digest_file(folder);
+    QVERIFY(!path.isEmpty());
+    KivoOnX11 kivo;
+    QVERIFY2(kivo.show_window() && choose_algorithm(kivo, SHA3_512_ROW) && choose_file(kivo, path),
+        "no window, or no file chosen");
+    QVERIFY(enter_text({ "Z1" }));
+    QVERIFY(click(ORIGIN + FILE_BUTTON));
+    QVERIFY2(QTest::qWaitFor([&] { return reading(kivo, path); }, WAIT_MS), "no digest started");
+
+    QVERIFY(click(ORIGIN + COMBO_ARROW));
+    QVERIFY(xdo({ "key", "Up", "Up", "Return" }));
+    QVERIFY2(reading(kivo, path), "the digest ended before the keys were pressed");
+    QVERIFY2(QTest::qWaitFor([&] { return !reading(kivo, path); }, LONG_DIGEST_MS),
+        "the digest did not end");
+    QVERIFY(kivo.wait_until_alone());
+
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
+    QCOMPARE(copy_result(), reference_digest({ "rhash", "--sha3-256", "-" }, "Z1") + '\n');
+}
+
+// Space held on the focused "Kivo file" for 2.5 s, through the X server's own key repeat: one
+// digest, one reading of the file.
+void TestE2eDigesting::held_space_presses_once()
+{
+    QTemporaryDir folder;
+    // A third of a second to digest under SHA3-512 here, so that repeats come during a digest
+    // and between two.
+    constexpr qint64 size = qint64 { 1 } << 26;
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), size);
+    QVERIFY(!path.isEmpty());
+    KivoOnX11 kivo;
+    QVERIFY2(kivo.show_window() && choose_algorithm(kivo, SHA3_512_ROW) && choose_file(kivo, path),
+        "no window, or no file chosen");
+    // Out of the input field to the drop-down box, then to "Kivo file".
+    QVERIFY(move_to(ORIGIN + PANEL) && xdo({ "key", "ctrl+Tab", "Tab" }));
+    // Answered once the program has taken the keys.
+    WindowManagerMessages window_manager_messages;
+    QVERIFY2(window_manager_messages.connected(), "no connection to the X server");
+    QVERIFY(window_manager_messages.ping(kivo.window, 1, PONG_MS));
+    const qint64 before = bytes_read(kivo.process.processId());
+    QVERIFY(before >= 0);
+
+    QVERIFY(xdo({ "keydown", "space" }));
+    QTest::qWait(2500);
+    QVERIFY(xdo({ "keyup", "space" }));
+    QVERIFY(window_manager_messages.ping(kivo.window, 2, PONG_MS));
+    QVERIFY2(QTest::qWaitFor([&] { return !reading(kivo, path); }, LONG_DIGEST_MS),
+        "the digest did not end");
+    const qint64 read = bytes_read(kivo.process.processId()) - before;
+    QVERIFY2(read >= size && read < 2 * size,
+        qPrintable(QStringLiteral("the file was read %1 times").arg(double(read) / size)));
 }
 
 QTEST_GUILESS_MAIN(TestE2eDigesting)

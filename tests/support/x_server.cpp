@@ -23,3 +23,17 @@ bool XServer::start()
     display_ = QString::fromLatin1(":" + number);
     return true;
 }
+
+WindowManager::~WindowManager() { stop_child(process); }
+
+bool WindowManager::start()
+{
+    start_child(process, QStringLiteral("openbox"), { "--sm-disable" });
+    // A window manager announces itself on the root window once it manages the screen.
+    const auto managing = [&] {
+        return run(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" })
+                   .out.contains("window id")
+            || process.state() == QProcess::NotRunning;
+    };
+    return QTest::qWaitFor(managing, WAIT_MS) && process.state() == QProcess::Running;
+}

@@ -26,3 +26,22 @@ private:
     QProcess process;
     QString display_;
 };
+
+// openbox managing the windows of $DISPLAY for as long as the object lives: placement, focus and
+// the keyboard as a desktop's window manager gives them.
+class WindowManager {
+public:
+    WindowManager() = default;
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Starts openbox with its configuration as installed and no session manager, and waits until
+    // it manages the screen; false, with `errors()` saying why, when it does not.
+    bool start();
+    bool running() const { return process.state() == QProcess::Running; }
+    QByteArray errors() { return process.readAllStandardError(); }
+
+private:
+    QProcess process;
+};
