@@ -58,7 +58,8 @@ void CommandGate::run_to_completion(const std::function<void()>& command)
     // From the event loop, so that the command has returned all the way; with the gate as
     // context, so that nothing runs once the window is gone.
     if (!waiting.empty())
-        QMetaObject::invokeMethod(this, [this] { run_next(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { run_next(); }, Qt::QueuedConnection);
 }
 
 void CommandGate::run_next()

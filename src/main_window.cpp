@@ -286,9 +286,8 @@ MainWindow::MainWindow()
     auto* btn = flat_button(this, layout::btn);
     auto* btnhashfile = flat_button(this, layout::btnhashfile);
     gate.add_operation_button(*btnopenfile, [this] { openfile(this, fileloc, *this); });
-    gate.add_operation_button(*btn, [this] {
-        hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText());
-    });
+    gate.add_operation_button(
+        *btn, [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
     gate.add_operation_button(
         *btnhashfile, [this] { hashfile(*this, combo->currentText(), fileloc); });
     panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
@@ -328,8 +327,8 @@ MainWindow::MainWindow()
     stack->addWidget(window, 1);
 
     // A file dropped anywhere on the window is chosen as "open" chooses one.
-    new FileDrop(*this, *hashtext, gate,
-        [this](const QString& path) { choose_file(path, fileloc, *this); });
+    new FileDrop(
+        *this, *hashtext, gate, [this](const QString& path) { choose_file(path, fileloc, *this); });
 }
 
 MainWindow::~MainWindow() = default;

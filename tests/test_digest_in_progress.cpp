@@ -92,8 +92,9 @@ int times_open(const QString& path)
 {
     const QString file = QFileInfo(path).canonicalFilePath();
     int open = 0;
-    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd"))
-             .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    for (const QFileInfo& descriptor :
+        QDir(QStringLiteral("/proc/self/fd"))
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         open += descriptor.symLinkTarget() == file ? 1 : 0;
     return open;
 }
@@ -134,7 +135,8 @@ public:
     {
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [] {
-            QMetaObject::invokeMethod(qApp, [] { }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] {}, Qt::QueuedConnection);
         });
         timer.start();
     }
@@ -151,8 +153,8 @@ struct DialogSeen {
     bool busy_cursor = false;
 };
 
-void choose_in_next_dialog(QObject& context, const QString& path, const QString& digested,
-    DialogSeen& seen)
+void choose_in_next_dialog(
+    QObject& context, const QString& path, const QString& digested, DialogSeen& seen)
 {
     auto* timer = new QTimer(&context);
     timer->setInterval(0);
@@ -279,32 +281,30 @@ void TestDigestInProgress::commands_wait_for_the_digest_data()
     const QString text_info = QStringLiteral("sha256 hash for input 'typed'");
     // sha256sum of "typed".
     const QString typed = "2259e961582c9ae17235db655c751ddb198605c3bea788a4170a8baa3511c614";
-    QTest::newRow("nothing") << QByteArrayList {} << QStringList { ZEROS } << file_info
-                             << false;
+    QTest::newRow("nothing") << QByteArrayList {} << QStringList { ZEROS } << file_info << false;
     QTest::newRow("Kivo text") << QByteArrayList { "btn" } << QStringList { ZEROS, typed }
                                << text_info << false;
-    QTest::newRow("?") << QByteArrayList { "other_button" }
-                       << QStringList { ZEROS, about_text() } << QString() << false;
-    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList { ZEROS }
-                       << file_info << true;
+    QTest::newRow("?") << QByteArrayList { "other_button" } << QStringList { ZEROS, about_text() }
+                       << QString() << false;
+    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList { ZEROS } << file_info
+                       << true;
     QTest::newRow("Kivo file twice, one digest after another")
-        << QByteArrayList { "btnhashfile", "btnhashfile" }
-        << QStringList { ZEROS, ZEROS, ZEROS } << file_info << false;
+        << QByteArrayList { "btnhashfile", "btnhashfile" } << QStringList { ZEROS, ZEROS, ZEROS }
+        << file_info << false;
     QTest::newRow("Kivo file then Kivo text")
-        << QByteArrayList { "btnhashfile", "btn" }
-        << QStringList { ZEROS, ZEROS, typed } << text_info << false;
+        << QByteArrayList { "btnhashfile", "btn" } << QStringList { ZEROS, ZEROS, typed }
+        << text_info << false;
     QTest::newRow("Kivo text then Kivo file")
-        << QByteArrayList { "btn", "btnhashfile" }
-        << QStringList { ZEROS, typed, ZEROS } << file_info << false;
-    QTest::newRow("? then Kivo text") << QByteArrayList { "other_button", "btn" }
-                                      << QStringList { ZEROS, about_text(), typed }
-                                      << text_info << false;
-    QTest::newRow("Kivo text then ?") << QByteArrayList { "btn", "other_button" }
-                                      << QStringList { ZEROS, typed, about_text() }
-                                      << QString() << false;
+        << QByteArrayList { "btn", "btnhashfile" } << QStringList { ZEROS, typed, ZEROS }
+        << file_info << false;
+    QTest::newRow("? then Kivo text")
+        << QByteArrayList { "other_button", "btn" } << QStringList { ZEROS, about_text(), typed }
+        << text_info << false;
+    QTest::newRow("Kivo text then ?")
+        << QByteArrayList { "btn", "other_button" } << QStringList { ZEROS, typed, about_text() }
+        << QString() << false;
     QTest::newRow("x then Kivo text, which no longer runs")
-        << QByteArrayList { "close_button", "btn" } << QStringList { ZEROS } << file_info
-        << true;
+        << QByteArrayList { "close_button", "btn" } << QStringList { ZEROS } << file_info << true;
 }
 
 // Each command runs alone and to its end: no result shows while a digest is still in progress
@@ -325,8 +325,8 @@ void TestDigestInProgress::commands_wait_for_the_digest()
     const ScreenReaderPolling polling;
     QStringList shown;
     int shown_inside_a_digest = 0;
-    connect(control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this,
-        [&] {
+    connect(
+        control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this, [&] {
             shown << result_box(root);
             shown_inside_a_digest += busy_cursor_shows() ? 1 : 0;
         });
@@ -402,8 +402,8 @@ void TestDigestInProgress::keys_that_close_the_list_end_there()
     QTest::keyClicks(hashtext, "Z1");
     auto* combo = control<QComboBox>(root, "combo");
     const QRect box = combo->geometry();
-    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, {},
-        QPoint(box.right() - 3, box.center().y()));
+    QTest::mouseClick(
+        root.windowHandle(), Qt::LeftButton, {}, QPoint(box.right() - 3, box.center().y()));
     QTRY_VERIFY(combo->view()->isVisible());
     QWindow* aimed_at = waited ? root.windowHandle() : combo->view()->window()->windowHandle();
     QTest::keyClick(aimed_at, Qt::Key_Up);
@@ -436,8 +436,8 @@ void TestDigestInProgress::held_key_presses_once()
     MainWindow root;
     QVERIFY(show_exposed(root));
     QWidget* pressed = ::control(root, control.constData());
-    const QSignalSpy presses(pressed,
-        qobject_cast<ResultBox*>(pressed) ? SIGNAL(pressed()) : SIGNAL(clicked()));
+    const QSignalSpy presses(
+        pressed, qobject_cast<ResultBox*>(pressed) ? SIGNAL(pressed()) : SIGNAL(clicked()));
     quint64 time = 1000;
     send_key(pressed, QEvent::KeyPress, Qt::Key_Space, time);
     for (int repeat = 0; repeat < 5; ++repeat) {

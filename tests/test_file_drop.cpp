@@ -9,8 +9,8 @@
 #include "window_helpers.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>

@@ -54,6 +54,9 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
     display.set_info_line(input_description(b, a));
 }
 
+// Copies, as Qt shares them without copying the text: the caller's own may change while events go
+// through during the read.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString stringtohash)
 {
     const Algorithm* algorithm = find_algorithm(type_of_hash_wanted.toStdString());

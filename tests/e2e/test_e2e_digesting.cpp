@@ -193,7 +193,8 @@ void TestE2eDigesting::list_keys_that_waited()
     const QString missing = missing_tools({ "openbox" });
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     WindowManager window_manager;
-    QVERIFY2(window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
+    QVERIFY2(
+        window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
     QTemporaryDir folder;
     const QString path = long_digest_file(folder);
     QVERIFY(!path.isEmpty());
