@@ -37,7 +37,7 @@ bool has_frame_marker(const QString& text) { return std::ranges::any_of(text, is
 
 // `raw`, the raw text of a document from position `from` on, as entered: each paragraph or line
 // separator a line feed, each frame marker object its character again.
-QString exact(const QTextDocument& document, int from, QString raw)
+QString as_entered(const QTextDocument& document, int from, QString raw)
 {
     // Paragraphs are separated by U+2029; Shift+Return puts U+2028 inside one.
     raw.replace(QChar::ParagraphSeparator, u'\n');
@@ -256,7 +256,7 @@ QMimeData* TextField::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     auto* data = new QMimeData;
-    data->setText(exact(*document(), cursor.selectionStart(), cursor.selectedText()));
+    data->setText(as_entered(*document(), cursor.selectionStart(), cursor.selectedText()));
     return data;
 }
 
@@ -307,7 +307,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
 QString exact_text(const QPlainTextEdit& field)
 {
     const QTextDocument& document = *field.document();
-    return exact(document, 0, document.toRawText());
+    return as_entered(document, 0, document.toRawText());
 }
 
 #include "text_field.moc"

@@ -71,7 +71,7 @@ public:
     {
         const QStringList files = selectedFiles();
         if (files.size() == 1 && files.front().contains(QChar::ReplacementCharacter)
-            && names_files(files.front())) {
+            && names_a_file_or_is_ambiguous(files.front())) {
             // Past QFileDialog's own check, which would refuse the name.
             QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
@@ -80,8 +80,9 @@ public:
     }
 
 private:
-    // Whether `path` names one existing file that is not a folder, or several files.
-    static bool names_files(const QString& path)
+    // Whether `path` names one existing file that is not a folder, or several files whose names
+    // Qt decodes alike: the dialog takes those, and "Kivo file" says why it digests none.
+    static bool names_a_file_or_is_ambiguous(const QString& path)
     {
         const std::optional<std::string> name = local_file_name(path);
         struct stat status { };
