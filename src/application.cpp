@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "commands/file_selection.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ QIcon window_icon()
 
 void configure_application()
 {
+    keep_no_settings(); // before anything made here could read a settings file
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));

@@ -49,17 +49,6 @@ private:
     QMimeDatabase types;
 };
 
-// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
-// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
-// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
-// /dev/null, which is no folder, so none can be read or created there.
-void keep_no_settings()
-{
-    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
-        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
-            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
-}
-
 // Qt's own dialog checks that the chosen file exists through Qt's decoding of its name, which
 // fails for a name that is not UTF-8. Such a file is checked by its exact bytes instead; a name
 // that matches several files is taken too, and its digest says why it cannot be made.
@@ -93,7 +82,6 @@ private:
 // The dialog's answer: the chosen path, or the empty text when the user cancels.
 QString ask_for_file(QWidget* parent)
 {
-    keep_no_settings();
     NameOnlyIconProvider icons; // outlives the dialog, which only borrows it
     OpenFileDialog dialog(parent);
     dialog.setIconProvider(&icons);
@@ -109,6 +97,17 @@ QString ask_for_file(QWidget* parent)
 void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display)
 {
     choose_file(ask_for_file(parent), fileloc, display);
+}
+
+// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
+// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
+// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
+// /dev/null, which is no folder, so none can be read or created there.
+void keep_no_settings()
+{
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
 void choose_file(const QString& path, QString& fileloc, ResultDisplay& display)
