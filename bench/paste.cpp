@@ -2,7 +2,8 @@
 // A large text pasted into the input field, in a child process of its own for each size and
 // shape: the time until the window answers again, what the idle window costs afterwards, the
 // time until one more typed character is shown, and the peak resident memory. The text is
-// base64-like: one line without spaces, or the same bytes in 76-character lines.
+// base64-like: one line without spaces, or the same bytes in 76-character lines; or one line of
+// U+1D11E, a character beyond the BMP, of the same length in UTF-16 units.
 #include "application.h"
 #include "main_window.h"
 #include "own_process.h"
@@ -27,6 +28,22 @@ namespace {
 
 constexpr int LINE_LENGTH = 76; // a base64 body's lines
 constexpr int TICK_MS = 100; // the idle window is asked this often whether it answers
+
+enum class Shape { line, lines, clefs };
+constexpr Shape SHAPES[] = { Shape::line, Shape::lines, Shape::clefs };
+
+const char* name_of(Shape shape)
+{
+    switch (shape) {
+    case Shape::line:
+        return "line";
+    case Shape::lines:
+        return "lines";
+    case Shape::clefs:
+        return "clefs";
+    }
+    return "";
+}
 
 struct Figures {
     double paste_s = -1; // from the paste key until a posted event is handled
@@ -65,6 +82,21 @@ QString base64_like(qsizetype bytes, bool lines)
     return text;
 }
 
+// U+1D11E MUSICAL SYMBOL G CLEF, two UTF-16 units each, to `units` units.
+QString clefs(qsizetype units)
+{
+    QString text;
+    text.reserve(units);
+    for (qsizetype i = 0; i + 1 < units; i += 2)
+        text += QStringLiteral("\U0001D11E");
+    return text;
+}
+
+QString text_of(Shape shape, qsizetype units)
+{
+    return shape == Shape::clefs ? clefs(units) : base64_like(units, shape == Shape::lines);
+}
+
 // Processes events until one posted now, behind every paint already asked for, is handled.
 void wait_for_answer()
 {
@@ -84,7 +116,7 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QStr
     QApplication::sendEvent(target, &up);
 }
 
-Figures paste_and_measure(qsizetype bytes, bool lines, double idle_s)
+Figures paste_and_measure(qsizetype units, Shape shape, double idle_s)
 {
     Figures figures;
     MainWindow root;
@@ -95,7 +127,7 @@ Figures paste_and_measure(qsizetype bytes, bool lines, double idle_s)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     wait_for_answer();
 
-    const QString text = base64_like(bytes, lines);
+    const QString text = text_of(shape, units);
     QGuiApplication::clipboard()->setText(text);
     QElapsedTimer clock;
     clock.start();
@@ -134,19 +166,18 @@ Figures paste_and_measure(qsizetype bytes, bool lines, double idle_s)
     return figures;
 }
 
-int child(qsizetype bytes, bool lines, double idle_s)
+int child(qsizetype units, Shape shape, double idle_s)
 {
     configure_application();
-    const Figures f = paste_and_measure(bytes, lines, idle_s);
+    const Figures f = paste_and_measure(units, shape, idle_s);
     std::printf("%f %f %f %f %ld %d %d\n", f.paste_s, f.idle_cpu_percent, f.idle_wait_s, f.key_s,
         f.peak_kib, f.lines, f.exact ? 1 : 0);
     return 0;
 }
 
-bool measure(const std::string& bytes, bool lines, const std::string& idle, Figures& figures)
+bool measure(const std::string& units, Shape shape, const std::string& idle, Figures& figures)
 {
-    const std::optional<std::string> output
-        = run_self({ "--child", bytes, lines ? "lines" : "line", idle });
+    const std::optional<std::string> output = run_self({ "--child", units, name_of(shape), idle });
     int exact = 0;
     if (!output
         || std::sscanf(output->c_str(), "%lf %lf %lf %lf %ld %d %d", &figures.paste_s,
@@ -164,37 +195,44 @@ int main(int argc, char* argv[])
 {
     if (argc == 5 && std::string(argv[1]) == "--child") {
         QApplication app(argc, argv);
-        return child(std::atoll(argv[2]), std::string(argv[3]) == "lines", std::atof(argv[4]));
+        const std::string shape = argv[3];
+        for (const Shape each : SHAPES)
+            if (shape == name_of(each))
+                return child(std::atoll(argv[2]), each, std::atof(argv[4]));
+        return 2;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s IDLE_SECONDS BYTES...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IDLE_SECONDS UTF16_UNITS...\n", argv[0]);
         return 2;
     }
     const std::string idle = argv[1];
     std::printf("a text pasted into the input field, in a child process each; idle for %s s\n\n",
         idle.c_str());
     std::printf("lines: text lines laid out; Qt lays out a short paragraph when it is shown and "
-                "counts it as one until then\n\n");
-    std::printf("%12s %6s %9s %9s %10s %9s %9s %9s %10s\n", "bytes", "shape", "paste s", "key s",
-        "idle CPU%", "idle wait", "peak MiB", "lines", "line/lines");
+                "counts it as one until then\n");
+    std::printf("x line: the paste's time over that of the one line of the same length\n\n");
+    std::printf("%12s %6s %9s %9s %10s %9s %9s %9s %8s\n", "UTF-16 units", "shape", "paste s",
+        "key s", "idle CPU%", "idle wait", "peak MiB", "lines", "x line");
     bool exact = true;
     for (int i = 2; i < argc; ++i) {
-        Figures shapes[2];
-        for (const bool lines : { false, true }) {
-            Figures& f = shapes[lines ? 1 : 0];
-            if (!measure(argv[i], lines, idle, f)) {
-                std::fprintf(stderr, "FAILED: no figures for %s bytes\n", argv[i]);
+        double line_paste_s = 0;
+        for (const Shape shape : SHAPES) {
+            Figures f;
+            if (!measure(argv[i], shape, idle, f)) {
+                std::fprintf(stderr, "FAILED: no figures for %s %s\n", argv[i], name_of(shape));
                 return 1;
             }
             exact = exact && f.exact;
-            std::printf("%12s %6s %9.3f %9.3f %10.1f %9.3f %9.1f %9d", argv[i],
-                lines ? "lines" : "line", f.paste_s, f.key_s, f.idle_cpu_percent, f.idle_wait_s,
-                f.peak_kib / 1024.0, f.lines);
-            if (lines)
-                std::printf(" %10.2f", shapes[0].paste_s / f.paste_s);
+            std::printf("%12s %6s %9.3f %9.3f %10.1f %9.3f %9.1f %9d", argv[i], name_of(shape),
+                f.paste_s, f.key_s, f.idle_cpu_percent, f.idle_wait_s, f.peak_kib / 1024.0,
+                f.lines);
+            if (shape == Shape::line)
+                line_paste_s = f.paste_s;
+            else
+                std::printf(" %8.2f", f.paste_s / line_paste_s);
             // Past some 68 million characters Qt's text engine gives up on a paragraph.
-            else if (f.lines <= 1)
-                std::printf(" %10s", "NOT SHOWN");
+            if (shape != Shape::lines && f.lines <= 1)
+                std::printf(" %s", "NOT SHOWN");
             std::printf("%s\n", f.exact ? "" : "  NOT EXACT");
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Peak resident memory of digesting each file in a child process of its own, against the first
 // file given: the file digest streams, so its peak must not grow with the file.
+#include "digest/algorithms.h"
 #include "digest/digest.h"
 #include "own_process.h"
 
@@ -16,7 +17,12 @@ constexpr long CONSTANT_KIB = 2048;
 
 int digest_and_report(const std::string& algorithm, const std::string& path)
 {
-    const DigestResult result = hash_file_chunks(path, algorithm);
+    const Algorithm* named = find_algorithm(algorithm);
+    if (!named) {
+        std::fprintf(stderr, "no algorithm named %s\n", algorithm.c_str());
+        return 1;
+    }
+    const DigestResult result = hash_file_chunks(path, *named);
     if (!result) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), result.error.message().c_str());
         return 1;

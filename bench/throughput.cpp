@@ -205,7 +205,7 @@ int main(int argc, char* argv[])
         std::vector<Contender> contenders {
             { "kivo",
                 [&]() -> std::optional<std::string> {
-                    DigestResult result = hash_file_chunks(path, algorithm.name);
+                    DigestResult result = hash_file_chunks(path, algorithm);
                     if (!result)
                         return std::nullopt;
                     return result.digest;
@@ -214,7 +214,7 @@ int main(int argc, char* argv[])
                 [&]() -> std::optional<std::string> {
                     DigestInProgress in_progress;
                     DigestResult result = hash_file_chunks(
-                        path, algorithm.name, [&](std::uint64_t) { in_progress.after_read(); });
+                        path, algorithm, [&](std::uint64_t) { in_progress.after_read(); });
                     if (!result)
                         return std::nullopt;
                     return result.digest;

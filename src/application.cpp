@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "commands/file_selection.h"
 #include "fonts.h"
+#include "generated/icon_files.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,14 +12,8 @@
 namespace {
 
 // The project's icon at each size dist/icons.cmake renders, compiled in, so that it shows
-// without an icon theme or an SVG plugin. The build lists the files with their sizes, smallest
-// first; given the size, Qt reads a file only when that size is asked for.
-struct IconFile {
-    const char* resource;
-    int size;
-};
-constexpr IconFile ICON_FILES[] { KIVO_ICON_RESOURCES };
-
+// without an icon theme or an SVG plugin. Given the size, Qt reads a file only when that size is
+// asked for.
 QIcon window_icon()
 {
     QIcon icon;
@@ -30,6 +26,7 @@ QIcon window_icon()
 
 void configure_application()
 {
+    keep_no_settings(); // before anything made here could read a settings file
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));

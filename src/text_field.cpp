@@ -2,11 +2,14 @@
 #include "text_field.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
+#include <QRawFont>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -34,7 +37,7 @@ bool has_frame_marker(const QString& text) { return std::ranges::any_of(text, is
 
 // `raw`, the raw text of a document from position `from` on, as entered: each paragraph or line
 // separator a line feed, each frame marker object its character again.
-QString exact(const QTextDocument& document, int from, QString raw)
+QString as_entered(const QTextDocument& document, int from, QString raw)
 {
     // Paragraphs are separated by U+2029; Shift+Return puts U+2028 inside one.
     raw.replace(QChar::ParagraphSeparator, u'\n');
@@ -79,10 +82,52 @@ public:
 // laying it out takes anyway.
 constexpr int LONG_PARAGRAPH = 1 << 16;
 
+// The families of the fonts that Qt falls back to for the characters of `text` that `font`
+// lacks, added to `families`. Qt chooses them in a layout of each such character once.
+void add_fallback_families(QStringList& families, const QString& text, const QFont& font)
+{
+    const QRawFont own = QRawFont::fromFont(font);
+    QSet<char32_t> seen;
+    QString missing;
+    char32_t previous = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t character = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // Quick for the common cases: ASCII, which every font has, and runs of one character.
+        if (character < 0x80 || character == previous)
+            continue;
+        previous = character;
+        if (!seen.contains(character)) {
+            seen.insert(character);
+            if (!own.supportsCharacter(character))
+                missing += QString::fromUcs4(&character, 1);
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    QTextLayout sample(missing, font);
+    sample.beginLayout();
+    sample.createLine();
+    sample.endLayout();
+    for (const QGlyphRun& run : sample.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (!family.isEmpty() && !families.contains(family))
+            families << family;
+    }
+}
+
 // Qt's plain-text layout frees a paragraph's shaped text after each layout and each paint, so
 // each caret blink and caret move worked through the whole paragraph again. Long paragraphs here
 // keep it, and skip the font's optional shaping (kerning and ligatures; scripts that need shaping
 // are still shaped), which otherwise takes most of the time of laying one out after each key.
+//
+// For a character that the font lacks, Qt asks fontconfig about every fallback font it has not
+// loaded yet, before the one that has it, at each occurrence: a line of characters beyond the
+// BMP took ten times as long as one of ASCII. Long paragraphs name the fallback fonts they need
+// first, so that Qt finds each at once.
 class LongParagraphLayout : public QPlainTextDocumentLayout {
 public:
     using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
@@ -97,7 +142,7 @@ protected:
         const QTextBlock last = document()->findBlock(from + added);
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (block.length() > LONG_PARAGRAPH || block == first || block == last)
-                fit_to_length(block);
+                fit_to_length(block, from, added);
             if (block == last)
                 break;
         }
@@ -105,20 +150,50 @@ protected:
     }
 
 private:
-    static void fit_to_length(const QTextBlock& block)
+    // `from` and `added` are the change's: only the text it added can need another font.
+    void fit_to_length(const QTextBlock& block, int from, int added) const
     {
         QTextLayout* layout = block.layout();
         const bool long_paragraph = block.length() > LONG_PARAGRAPH;
         layout->setCacheEnabled(long_paragraph);
-        // Set once: setting formats again clears the paragraph's lines, which Qt would then lay
-        // out twice. The range reaches past any end the paragraph may come to have.
-        if (long_paragraph && layout->formats().isEmpty()) {
-            QTextLayout::FormatRange unshaped { 0, std::numeric_limits<int>::max(), {} };
-            unshaped.format.setFontStyleStrategy(QFont::PreferNoShaping);
-            layout->setFormats({ unshaped });
-        } else if (!long_paragraph && !layout->formats().isEmpty()) {
-            layout->clearFormats();
+        if (!long_paragraph) {
+            if (!layout->formats().isEmpty())
+                layout->clearFormats();
+            return;
         }
+        // The family that Qt resolves the field's font to comes first, then the fallbacks. A
+        // paragraph that names none yet, or another font, is looked through whole.
+        const QFont font = document()->defaultFont();
+        const QString own_family = QRawFont::fromFont(font).familyName();
+        QStringList families;
+        if (!layout->formats().isEmpty())
+            families = layout->formats().front().format.fontFamilies().toStringList();
+        if (own_family.isEmpty()) { // no font at all: nothing to fall back to
+            if (layout->formats().isEmpty())
+                set_unshaped(*layout, {});
+            return;
+        }
+        const bool whole = families.isEmpty() || families.front() != own_family;
+        if (whole)
+            families = QStringList { own_family };
+        const qsizetype known = families.size();
+        const int start = whole ? 0 : std::max(0, from - block.position());
+        const int end = whole ? block.length() : from + added - block.position();
+        add_fallback_families(families, block.text().mid(start, end - start), font);
+        // Set only when something changes: setting formats again clears the paragraph's lines,
+        // which Qt would then lay out twice.
+        if (whole || families.size() > known)
+            set_unshaped(*layout, families);
+    }
+
+    // The range reaches past any end the paragraph may come to have.
+    static void set_unshaped(QTextLayout& layout, const QStringList& families)
+    {
+        QTextLayout::FormatRange unshaped { 0, std::numeric_limits<int>::max(), {} };
+        unshaped.format.setFontStyleStrategy(QFont::PreferNoShaping);
+        if (!families.isEmpty())
+            unshaped.format.setFontFamilies(families);
+        layout.setFormats({ unshaped });
     }
 };
 
@@ -181,7 +256,7 @@ QMimeData* TextField::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     auto* data = new QMimeData;
-    data->setText(exact(*document(), cursor.selectionStart(), cursor.selectedText()));
+    data->setText(as_entered(*document(), cursor.selectionStart(), cursor.selectedText()));
     return data;
 }
 
@@ -232,7 +307,7 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
 QString exact_text(const QPlainTextEdit& field)
 {
     const QTextDocument& document = *field.document();
-    return exact(document, 0, document.toRawText());
+    return as_entered(document, 0, document.toRawText());
 }
 
 #include "text_field.moc"

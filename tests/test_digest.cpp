@@ -18,7 +18,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(std::error_condition)
+
 namespace {
+
+// The table's algorithm of that name; every name the tests digest with is in the table.
+const Algorithm& named(const QString& name)
+{
+    const Algorithm* algorithm = find_algorithm(name.toStdString());
+    if (!algorithm)
+        qFatal("no algorithm named %s", qPrintable(name));
+    return *algorithm;
+}
 
 QString text_of(const DigestResult& result)
 {
@@ -27,13 +38,12 @@ QString text_of(const DigestResult& result)
 
 QString text_digest(const QByteArray& message, const QString& algorithm)
 {
-    return text_of(hash_it(message.toStdString(), algorithm.toStdString()));
+    return text_of(hash_it(message.toStdString(), named(algorithm)));
 }
 
 QString file_digest(const QString& path, const QString& algorithm)
 {
-    return text_of(
-        hash_file_chunks(QFile::encodeName(path).toStdString(), algorithm.toStdString()));
+    return text_of(hash_file_chunks(QFile::encodeName(path).toStdString(), named(algorithm)));
 }
 
 // Byte i is (7 i + 3) mod 256, as in data/make_digests.
@@ -268,25 +278,28 @@ void TestDigest::output_is_lowercase_hex_of_full_length()
 void TestDigest::unreadable_files_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("error");
-    QTest::newRow("missing file") << "/nonexistent/kivo/file" << ENOENT;
-    QTest::newRow("directory") << "/" << EISDIR;
-    QTest::newRow("endless character device") << "/dev/zero" << 0;
-    QTest::newRow("random character device") << "/dev/urandom" << 0;
+    QTest::addColumn<std::error_condition>("error");
+    const std::error_condition not_regular
+        = std::error_code(DigestError::not_a_regular_file).default_error_condition();
+    QTest::newRow("missing file") << "/nonexistent/kivo/file"
+                                  << std::make_error_condition(
+                                         std::errc::no_such_file_or_directory);
+    QTest::newRow("directory") << "/" << std::make_error_condition(std::errc::is_a_directory);
+    QTest::newRow("endless character device") << "/dev/zero" << not_regular;
+    QTest::newRow("random character device") << "/dev/urandom" << not_regular;
     // The kernel answers EIO for unmapped memory: a read that fails on a regular file.
-    QTest::newRow("failing read") << "/proc/self/mem" << EIO;
+    QTest::newRow("failing read") << "/proc/self/mem"
+                                  << std::make_error_condition(std::errc::io_error);
 }
 
 void TestDigest::unreadable_files()
 {
     QFETCH(QString, path);
-    QFETCH(int, error);
-    const DigestResult result = hash_file_chunks(path.toStdString(), "sha256");
+    QFETCH(std::error_condition, error);
+    const DigestResult result = hash_file_chunks(path.toStdString(), named("sha256"));
     QVERIFY(!result);
     QVERIFY(result.digest.empty());
-    if (error != 0) {
-        QCOMPARE(result.error.value(), error);
-    }
+    QVERIFY2(result.error == error, result.error.message().c_str());
 }
 
 void TestDigest::no_read_permission()
@@ -298,8 +311,8 @@ void TestDigest::no_read_permission()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
-    QCOMPARE(
-        hash_file_chunks(QFile::encodeName(file.fileName()).toStdString(), "md5").error.value(),
+    QCOMPARE(hash_file_chunks(QFile::encodeName(file.fileName()).toStdString(), named("md5"))
+                 .error.value(),
         EACCES);
 }
 
@@ -316,7 +329,7 @@ void TestDigest::read_failing_part_way()
     QVERIFY(memory >= 0);
     QCOMPARE(
         ::lseek(memory, reinterpret_cast<off_t>(pages), SEEK_SET), reinterpret_cast<off_t>(pages));
-    const DigestResult result = hash_descriptor(memory, "sha512");
+    const DigestResult result = hash_descriptor(memory, named("sha512"));
     ::close(memory);
     ::munmap(pages, page);
     QVERIFY(!result);
@@ -352,7 +365,7 @@ void TestDigest::file_changed_while_read()
 
     int changes = 0;
     const DigestResult result
-        = hash_file_chunks(name.toStdString(), "sha256", [&](std::uint64_t bytes_read) {
+        = hash_file_chunks(name.toStdString(), named("sha256"), [&](std::uint64_t bytes_read) {
               if (changes++ > 0 || bytes_read >= std::uint64_t(bytes.size()))
                   return;
               bool done = true;

@@ -83,10 +83,9 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString cut(const QString& text, qsizetype limit)
-{
-    return text.size() > limit ? text.left(limit) + "..." : text;
-}
+// The folder the dropped files are in is this long, so that the path line, cut at 38 code
+// points, and the info line, cut at 60, end one and two code points into the file's name.
+constexpr qsizetype FOLDER_LENGTH = 36;
 
 QString path_line(const MainWindow& root)
 {
@@ -161,10 +160,12 @@ void TestFileDrop::drags_over_the_window()
     QFETCH(QString, brought);
     QFETCH(QByteArray, place);
     QFETCH(QString, outcome);
-    QTemporaryDir folder;
-    const QString file = write_file(folder.filePath("dropped file.txt"), "abc");
-    const QString other = write_file(folder.filePath("other"), "other");
-    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
+    const QString file = write_file(folder + "/dropped file.txt", "abc");
+    const QString other = write_file(folder + "/other", "other");
+    QVERIFY(QDir(folder).mkdir("folder"));
 
     std::unique_ptr<QMimeData> data;
     if (brought == "one file")
@@ -174,13 +175,13 @@ void TestFileDrop::drags_over_the_window()
     else if (brought == "two files")
         data.reset(urls({ QUrl::fromLocalFile(file), QUrl::fromLocalFile(other) }));
     else if (brought == "folder")
-        data.reset(urls({ QUrl::fromLocalFile(folder.filePath("folder")) }));
+        data.reset(urls({ QUrl::fromLocalFile(folder + "/folder") }));
     else if (brought == "remote URL")
         data.reset(urls({ QUrl("https://example.org/dropped%20file.txt") }));
     else if (brought == "other host")
         data.reset(urls({ QUrl("file://elsewhere" + file) }));
     else if (brought == "missing file")
-        data.reset(urls({ QUrl::fromLocalFile(folder.filePath("missing")) }));
+        data.reset(urls({ QUrl::fromLocalFile(folder + "/missing") }));
     else {
         data = std::make_unique<QMimeData>();
         data->setText("dropped text");
@@ -193,7 +194,7 @@ void TestFileDrop::drags_over_the_window()
 
     const Answer answer = drop_on(root, *data, centre_of(control(root, place)));
     QCOMPARE(answer.droppable, outcome != "refused");
-    QCOMPARE(path_line(root), outcome == "chosen" ? cut(file, 38) : NO_FILE);
+    QCOMPARE(path_line(root), outcome == "chosen" ? folder + "/d..." : NO_FILE);
     QCOMPARE(input_text(root), outcome == "inserted" ? "typeddropped text" : "typed");
     QCOMPARE(control<QComboBox>(root, "combo")->currentText(), algorithm);
     QCOMPARE(result_box(root), QStringLiteral(" "));
@@ -202,7 +203,7 @@ void TestFileDrop::drags_over_the_window()
     click(control(root, "btnhashfile"));
     if (outcome == "chosen") {
         QCOMPARE(result_box(root), sha256("abc"));
-        QCOMPARE(info_line(root), cut("sha256 hash for file " + file, 60));
+        QCOMPARE(info_line(root), "sha256 hash for file " + folder + "/dr...");
     } else {
         QCOMPARE(result_box(root), QStringLiteral(" "));
         QCOMPARE(info_line(root), QStringLiteral("You need to select a file first"));
@@ -213,8 +214,10 @@ void TestFileDrop::drags_over_the_window()
 // window takes a copy, so that the file manager never takes the file as moved.
 void TestFileDrop::file_is_taken_as_a_copy()
 {
-    QTemporaryDir folder;
-    const QString file = write_file(folder.filePath("file"), "abc");
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
+    const QString file = write_file(folder + "/file", "abc");
     const std::unique_ptr<QMimeData> data(urls({ QUrl::fromLocalFile(file) }));
     MainWindow root;
     QVERIFY(show_exposed(root));
@@ -222,27 +225,39 @@ void TestFileDrop::file_is_taken_as_a_copy()
         Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier);
     QVERIFY(answer.droppable);
     QCOMPARE(answer.action, Qt::CopyAction);
-    QCOMPARE(path_line(root), cut(file, 38));
+    QCOMPARE(path_line(root), folder + "/f...");
 }
 
 void TestFileDrop::names_that_are_not_utf8_stay_apart_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("shown");
+    // What the path line and the info line show after the folder: one and two code points.
+    QTest::addColumn<QString>("path_end");
+    QTest::addColumn<QString>("info_end");
     // The three names that Qt decodes to the same "<U+FFFD>.bin".
-    QTest::newRow("0xFF, not UTF-8") << QByteArray("\xff.bin") << QStringLiteral("\uFFFD.bin");
-    QTest::newRow("0xFE, not UTF-8") << QByteArray("\xfe.bin") << QStringLiteral("\uFFFD.bin");
+    QTest::newRow("0xFF, not UTF-8")
+        << QByteArray("\xff.bin") << QStringLiteral("\uFFFD.bin") << QStringLiteral("/\uFFFD...")
+        << QStringLiteral("/\uFFFD....");
+    QTest::newRow("0xFE, not UTF-8")
+        << QByteArray("\xfe.bin") << QStringLiteral("\uFFFD.bin") << QStringLiteral("/\uFFFD...")
+        << QStringLiteral("/\uFFFD....");
     QTest::newRow("U+FFFD itself, in UTF-8")
-        << QByteArray("\xef\xbf\xbd.bin") << QStringLiteral("\uFFFD.bin");
+        << QByteArray("\xef\xbf\xbd.bin") << QStringLiteral("\uFFFD.bin")
+        << QStringLiteral("/\uFFFD...") << QStringLiteral("/\uFFFD....");
     // A truncated character, then a whole one: each byte of the first shows on its own.
     QTest::newRow("truncated character before a whole one")
-        << QByteArray("\xe2\x82\xe2\x82\xac") << QStringLiteral("\uFFFD\uFFFD\u20AC");
-    // U+10080 is written in UTF-16 with a second half that lies among the kept bytes.
+        << QByteArray("\xe2\x82\xe2\x82\xac") << QStringLiteral("\uFFFD\uFFFD\u20AC")
+        << QStringLiteral("/\uFFFD...") << QStringLiteral("/\uFFFD\uFFFD...");
+    // U+10080 is written in UTF-16 with a second half that lies among the kept bytes. It is one
+    // code point: the path line keeps it whole, and the info line fits the name exactly.
     QTest::newRow("character beyond the BMP")
-        << QByteArray("\xf0\x90\x82\x80\x80") << QStringLiteral("\U00010080\uFFFD");
+        << QByteArray("\xf0\x90\x82\x80\x80") << QStringLiteral("\U00010080\uFFFD")
+        << QStringLiteral("/\U00010080...") << QStringLiteral("/\U00010080\uFFFD");
     // Qt's decoding drops a byte order mark at the start of a text, and one follows a kept byte.
     QTest::newRow("byte order mark after a byte that is not UTF-8")
-        << QByteArray("\xff\xef\xbb\xbf.bin") << QStringLiteral("\uFFFD\uFEFF.bin");
+        << QByteArray("\xff\xef\xbb\xbf.bin") << QStringLiteral("\uFFFD\uFEFF.bin")
+        << QStringLiteral("/\uFFFD...") << QStringLiteral("/\uFFFD\uFEFF...");
 }
 
 // Each name is found by its own bytes, whatever the others in its folder, and shows as Qt shows
@@ -251,11 +266,15 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
 {
     QFETCH(QByteArray, name);
     QFETCH(QString, shown);
-    QTemporaryDir folder;
+    QFETCH(QString, path_end);
+    QFETCH(QString, info_end);
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
     RawFiles files;
     for (const char* each : { "\xff.bin", "\xfe.bin", "\xef\xbf\xbd.bin" })
         QVERIFY(!files.write(folder, each, each).isEmpty());
-    const QByteArray dropped = QFile::encodeName(folder.path()) + '/' + name;
+    const QByteArray dropped = QFile::encodeName(folder) + '/' + name;
     if (!files.paths.contains(dropped))
         QVERIFY(!files.write(folder, name, name).isEmpty());
     const std::unique_ptr<QMimeData> data(urls({ url_of(dropped) }));
@@ -263,15 +282,15 @@ void TestFileDrop::names_that_are_not_utf8_stay_apart()
     const std::optional<QString> path = dropped_file(*data);
     QVERIFY(path);
     QCOMPARE(QByteArray::fromStdString(local_file_name(*path).value_or("")), dropped);
-    QCOMPARE(readable_path(*path), folder.path() + '/' + shown);
+    QCOMPARE(readable_path(*path), folder + '/' + shown);
 
     MainWindow root;
     QVERIFY(show_exposed(root));
     QVERIFY(drop_on(root, *data, centre_of(control(root, "window"))).droppable);
-    QCOMPARE(path_line(root), cut(folder.path() + '/' + shown, 38));
+    QCOMPARE(path_line(root), folder + path_end);
     click(control(root, "btnhashfile"));
     QCOMPARE(result_box(root), sha256(name));
-    QCOMPARE(info_line(root), cut("sha256 hash for file " + folder.path() + '/' + shown, 60));
+    QCOMPARE(info_line(root), "sha256 hash for file " + folder + info_end);
 }
 
 void TestFileDrop::refused_while_a_file_is_digested_data()
@@ -289,8 +308,10 @@ void TestFileDrop::refused_while_a_file_is_digested()
 {
     QFETCH(bool, text);
     QFETCH(QByteArray, place);
-    QTemporaryDir folder;
-    const QString file = write_file(folder.filePath("file"), "abc");
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
+    const QString file = write_file(folder + "/file", "abc");
     std::unique_ptr<QMimeData> data(urls({ QUrl::fromLocalFile(file) }));
     if (text) {
         data = std::make_unique<QMimeData>();
@@ -322,7 +343,7 @@ void TestFileDrop::refused_while_a_file_is_digested()
     if (text)
         QCOMPARE(input_text(root), QStringLiteral("dropped text"));
     else
-        QCOMPARE(path_line(root), cut(file, 38));
+        QCOMPARE(path_line(root), folder + "/f...");
 }
 
 QTEST_MAIN(TestFileDrop)

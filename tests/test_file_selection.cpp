@@ -28,6 +28,9 @@
 namespace {
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+// The folder of the chosen files is this long, so that the path line, cut at 38 code points,
+// ends four code points into the file's name.
+constexpr qsizetype FOLDER_LENGTH = 34;
 
 // Presses "open" and runs `answer` on the modal dialog once it shows; `answer` closes it.
 // Returns whether the dialog appeared.
@@ -195,7 +198,7 @@ void TestFileSelection::path_line_is_shortened_at_38()
     MainWindow root;
     QVERIFY(show_exposed(root));
     QVERIFY(choose_in_dialog(root, path));
-    QCOMPARE(path_line(root), shortened ? path.left(38) + "..." : path);
+    QCOMPARE(path_line(root), shortened ? path.chopped(1) + "..." : path);
 }
 
 void TestFileSelection::choose_and_digest()
@@ -231,13 +234,14 @@ void TestFileSelection::cancel_clears_the_selection()
 
 void TestFileSelection::second_choice_replaces_the_first()
 {
-    QTemporaryDir folder;
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
     MainWindow root;
     QVERIFY(show_exposed(root));
-    QVERIFY(choose_in_dialog(root, write_file(folder.filePath("first"), "first")));
-    const QString second = write_file(folder.filePath("second"), "abc");
-    QVERIFY(choose_in_dialog(root, second));
-    QCOMPARE(path_line(root), second.left(38) + (second.size() > 38 ? "..." : ""));
+    QVERIFY(choose_in_dialog(root, write_file(folder + "/first", "first")));
+    QVERIFY(choose_in_dialog(root, write_file(folder + "/second", "abc")));
+    QCOMPARE(path_line(root), folder + "/sec...");
     click(control(root, "btnhashfile"));
     QCOMPARE(result_box(root), ABC_SHA256);
 }
@@ -276,21 +280,24 @@ void TestFileSelection::failures_leave_the_window_as_it_was_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArrayList>("names"); // of the files written for "look-alikes"
     QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<QString>("shown"); // on the path line, FOLDER standing for the folder
     QTest::newRow("removed after it was chosen")
-        << "removed" << QByteArrayList() << QByteArray("No such file");
+        << "removed" << QByteArrayList() << QByteArray("No such file") << "FOLDER/soo...";
     QTest::newRow("FIFO without a writer")
-        << "fifo" << QByteArrayList() << QByteArray("Not a regular file");
+        << "fifo" << QByteArrayList() << QByteArray("Not a regular file") << "FOLDER/fif...";
     QTest::newRow("endless character device")
-        << "/dev/zero" << QByteArrayList() << QByteArray("Not a regular file");
+        << "/dev/zero" << QByteArrayList() << QByteArray("Not a regular file") << "/dev/zero";
     QTest::newRow("read failing on a regular file")
-        << "/proc/self/mem" << QByteArrayList() << QByteArray();
+        << "/proc/self/mem" << QByteArrayList() << QByteArray() << "/proc/self/mem";
     // The dialog gives each of them as "a\uFFFD.txt": none may be digested for another.
     QTest::newRow("two names that decode alike")
         << "look-alikes" << QByteArrayList { "a\xff.txt", "a\xfe.txt" }
-        << QByteArray("The name matches more than one file");
+        << QByteArray("The name matches more than one file")
+        << QStringLiteral("FOLDER/a\uFFFD....");
     QTest::newRow("U+FFFD itself beside a name that is not UTF-8")
         << "look-alikes" << QByteArrayList { "a\xef\xbf\xbd.txt", "a\xff.txt" }
-        << QByteArray("The name matches more than one file");
+        << QByteArray("The name matches more than one file")
+        << QStringLiteral("FOLDER/a\uFFFD....");
 }
 
 void TestFileSelection::failures_leave_the_window_as_it_was()
@@ -298,18 +305,21 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     QFETCH(QString, kind);
     QFETCH(QByteArrayList, names);
     QFETCH(QByteArray, reason);
-    QTemporaryDir folder;
+    QFETCH(QString, shown);
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
     RawFiles look_alikes;
     QString path = kind;
     if (kind == "removed") {
-        path = write_file(folder.filePath("soon gone"), "abc");
+        path = write_file(folder + "/soon gone", "abc");
     } else if (kind == "fifo") {
-        path = folder.filePath("fifo");
+        path = folder + "/fifo";
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == "look-alikes") {
         for (const QByteArray& name : names)
             QVERIFY(!look_alikes.write(folder, name, name).isEmpty());
-        path = folder.filePath(QStringLiteral("a\uFFFD.txt"));
+        path = folder + QStringLiteral("/a\uFFFD.txt");
     }
 
     MainWindow root;
@@ -317,7 +327,7 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     control<QPlainTextEdit>(root, "hashtext")->setPlainText("abc");
     click(control(root, "btn"));
     QVERIFY(choose_in_dialog(root, path));
-    QCOMPARE(path_line(root), path.left(38) + (path.size() > 38 ? "..." : ""));
+    QCOMPARE(path_line(root), shown.replace("FOLDER", folder));
     if (kind == "removed")
         QVERIFY(QFile::remove(path));
 
@@ -394,8 +404,10 @@ void TestFileSelection::session_leaves_the_configuration_folder_as_it_was()
     // Qt's dialog would open in list view with these, where it shows details by default.
     const QByteArray settings = "[FileDialog]\nviewMode=List\n";
     const QString settings_file = write_file(configuration.filePath("QtProject.conf"), settings);
-    QTemporaryDir folder;
-    const QString chosen = write_file(folder.filePath("chosen"), "abc");
+    QTemporaryDir base;
+    const QString folder = folder_of_length(base, FOLDER_LENGTH);
+    QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
+    const QString chosen = write_file(folder + "/chosen", "abc");
 
     QFileDialog::ViewMode view_mode = QFileDialog::List;
     {
@@ -403,12 +415,12 @@ void TestFileSelection::session_leaves_the_configuration_folder_as_it_was()
         QVERIFY(show_exposed(root));
         QVERIFY(with_dialog(root, [&](QFileDialog& dialog) {
             view_mode = dialog.viewMode();
-            type_into_name_field(dialog, folder.path());
+            type_into_name_field(dialog, folder);
             static_cast<void>(QTest::qWaitFor(
-                [&] { return listed_in(dialog, folder.path()) == QStringList { "chosen" }; }));
+                [&] { return listed_in(dialog, folder) == QStringList { "chosen" }; }));
             type_into_name_field(dialog, chosen);
         }));
-        QCOMPARE(path_line(root), chosen.left(38) + (chosen.size() > 38 ? "..." : ""));
+        QCOMPARE(path_line(root), folder + "/cho...");
         QVERIFY(choose_in_dialog(root, QString()));
     }
     QCOMPARE(view_mode, QFileDialog::Detail);

@@ -143,9 +143,10 @@ void TestHashCommands::awkward_file_names()
     const QString path = folder.filePath(name);
     write_file(path, "abc");
     RecordingDisplay display;
-    hashfile(display, "sha256", path);
+    // Digested as named, without a word: a name taken apart would fail with a message.
+    const QByteArray written = standard_error_of([&] { hashfile(display, "sha256", path); });
     QCOMPARE(display.result, ABC_SHA256);
-    QVERIFY(!QFile::exists(folder.filePath("pwned")));
+    QCOMPARE(written, QByteArray());
 }
 
 // Qt shows the byte 0xE9 as U+FFFD; the file is still found by its exact bytes.

@@ -3,7 +3,9 @@
 // Slow (tens of seconds), so these run only with `ctest --preset large`.
 #include "command_helpers.h"
 #include "commands/hash_commands.h"
+#include "digest/algorithms.h"
 #include "digest/digest.h"
+#include "files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,25 +13,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr qint64 GIB = qint64 { 1 } << 30;
 
-// A sparse file of `size` bytes, zero but for "kivo" written across the offset `at`.
-QByteArray sparse_file(const QString& path, qint64 size, qint64 at = -1)
+// The digest of the file at `path` by the table's algorithm `name`.
+DigestResult digest_of_file(const QString& path, std::string_view name)
 {
-    QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::ftruncate(fd, size) != 0)
-        qFatal("cannot make %s", name.constData());
-    if (at >= 0 && ::pwrite(fd, "kivo", 4, at) != 4)
-        qFatal("cannot write %s", name.constData());
-    ::close(fd);
-    return name;
+    const Algorithm* algorithm = find_algorithm(name);
+    if (!algorithm)
+        qFatal("no algorithm named %.*s", static_cast<int>(name.size()), name.data());
+    return hash_file_chunks(QFile::encodeName(path).toStdString(), *algorithm);
 }
 
 long peak_resident_kib()
@@ -54,8 +50,11 @@ void TestLargeFiles::past_four_gib()
 {
     QTemporaryDir folder;
     // "kivo" straddles the 2^32 boundary; the reference digests are from coreutils.
-    const QByteArray name = sparse_file(folder.filePath("big"), 4 * GIB + 3, 4 * GIB - 2);
-    const DigestResult sha1 = hash_file_chunks(name.toStdString(), "sha1");
+    const QString path = zero_file(folder.filePath("big"), 4 * GIB + 3);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(4 * GIB - 2) && file.write("kivo") == 4);
+    file.close();
+    const DigestResult sha1 = digest_of_file(path, "sha1");
     QVERIFY(sha1);
     QCOMPARE(QString::fromStdString(sha1.digest),
         QStringLiteral("a694dbe6404f6041f67655ab058444a6dfeb1b41"));
@@ -64,11 +63,12 @@ void TestLargeFiles::past_four_gib()
 void TestLargeFiles::memory_stays_constant()
 {
     QTemporaryDir folder;
-    const QByteArray small = sparse_file(folder.filePath("small"), 1 << 20);
-    const QByteArray large = sparse_file(folder.filePath("large"), 8 * GIB);
-    QVERIFY(hash_file_chunks(small.toStdString(), "sha256"));
+    const QString small = zero_file(folder.filePath("small"), 1 << 20);
+    const QString large = zero_file(folder.filePath("large"), 8 * GIB);
+    QVERIFY(!small.isEmpty() && !large.isEmpty());
+    QVERIFY(digest_of_file(small, "sha256"));
     const long after_small = peak_resident_kib();
-    QVERIFY(hash_file_chunks(large.toStdString(), "sha256"));
+    QVERIFY(digest_of_file(large, "sha256"));
     const long after_large = peak_resident_kib();
     qInfo(
         "peak resident memory: %ld KiB after 1 MiB, %ld KiB after 8 GiB", after_small, after_large);
@@ -80,7 +80,8 @@ void TestLargeFiles::memory_stays_constant()
 void TestLargeFiles::file_growing_while_read()
 {
     QTemporaryDir folder;
-    const QString path = QFile::decodeName(sparse_file(folder.filePath("growing"), 2 * GIB));
+    const QString path = zero_file(folder.filePath("growing"), 2 * GIB);
+    QVERIFY(!path.isEmpty());
     QProcess writer;
     writer.start("sh", { "-c", "while :; do printf x >>\"$1\"; sleep 0.01; done", "sh", path });
     QVERIFY(writer.waitForStarted());

@@ -31,13 +31,15 @@ void TestWithoutDigests::engine_reports_the_failure()
 {
     QFETCH(QString, algorithm);
     const std::error_code unavailable = DigestError::digest_unavailable;
-    const DigestResult text = hash_it("abc", algorithm.toStdString());
+    const Algorithm* named = find_algorithm(algorithm.toStdString());
+    QVERIFY(named);
+    const DigestResult text = hash_it("abc", *named);
     QVERIFY(!text);
     QCOMPARE(text.error, unavailable);
     QVERIFY(text.digest.empty());
 
-    const DigestResult file = hash_file_chunks(
-        QFile::encodeName(KIVO_TEST_DATA "/text.txt").toStdString(), algorithm.toStdString());
+    const DigestResult file
+        = hash_file_chunks(QFile::encodeName(KIVO_TEST_DATA "/text.txt").toStdString(), *named);
     QVERIFY(!file);
     QCOMPARE(file.error, unavailable);
 }

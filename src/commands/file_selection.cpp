@@ -49,17 +49,6 @@ private:
     QMimeDatabase types;
 };
 
-// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
-// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
-// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
-// /dev/null, which is no folder, so none can be read or created there.
-void keep_no_settings()
-{
-    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
-        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
-            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
-}
-
 // Qt's own dialog checks that the chosen file exists through Qt's decoding of its name, which
 // fails for a name that is not UTF-8. Such a file is checked by its exact bytes instead; a name
 // that matches several files is taken too, and its digest says why it cannot be made.
@@ -71,7 +60,7 @@ public:
     {
         const QStringList files = selectedFiles();
         if (files.size() == 1 && files.front().contains(QChar::ReplacementCharacter)
-            && names_files(files.front())) {
+            && names_a_file_or_is_ambiguous(files.front())) {
             // Past QFileDialog's own check, which would refuse the name.
             QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
@@ -80,8 +69,9 @@ public:
     }
 
 private:
-    // Whether `path` names one existing file that is not a folder, or several files.
-    static bool names_files(const QString& path)
+    // Whether `path` names one existing file that is not a folder, or several files whose names
+    // Qt decodes alike: the dialog takes those, and "Kivo file" says why it digests none.
+    static bool names_a_file_or_is_ambiguous(const QString& path)
     {
         const std::optional<std::string> name = local_file_name(path);
         struct stat status { };
@@ -92,7 +82,6 @@ private:
 // The dialog's answer: the chosen path, or the empty text when the user cancels.
 QString ask_for_file(QWidget* parent)
 {
-    keep_no_settings();
     NameOnlyIconProvider icons; // outlives the dialog, which only borrows it
     OpenFileDialog dialog(parent);
     dialog.setIconProvider(&icons);
@@ -108,6 +97,17 @@ QString ask_for_file(QWidget* parent)
 void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display)
 {
     choose_file(ask_for_file(parent), fileloc, display);
+}
+
+// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
+// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
+// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
+// /dev/null, which is no folder, so none can be read or created there.
+void keep_no_settings()
+{
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
 void choose_file(const QString& path, QString& fileloc, ResultDisplay& display)

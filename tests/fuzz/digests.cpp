@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_file(contents);
 
     for (const Algorithm& algorithm : ALGORITHMS) {
-        const DigestResult of_text = hash_it(text, algorithm.name);
+        const DigestResult of_text = hash_it(text, algorithm);
         expect(of_text && of_text.digest == one_shot_digest(algorithm, text),
             "hash_it() equals OpenSSL's one-shot digest");
-        const DigestResult of_file = hash_file_chunks(file_name(), algorithm.name);
+        const DigestResult of_file = hash_file_chunks(file_name(), algorithm);
         expect(of_file && of_file.digest == one_shot_digest(algorithm, contents),
             "hash_file_chunks() equals OpenSSL's one-shot digest of the file's bytes");
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -27,6 +28,17 @@ inline QString zero_file(const QString& path, qint64 size)
     return file.open(QIODevice::WriteOnly) && file.resize(size) ? path : QString();
 }
 
+// A new folder inside `base` whose path is exactly `length` characters long, so that a test can
+// spell out what the window shows of a path it cuts; empty when `base` is already too long.
+inline QString folder_of_length(const QTemporaryDir& base, qsizetype length)
+{
+    const qsizetype name_length = length - base.path().size() - 1;
+    if (name_length < 1)
+        return {};
+    const QString path = base.filePath(QString(name_length, u'd'));
+    return QDir().mkdir(path) ? path : QString();
+}
+
 // QTemporaryDir lists names through Qt's decoding and cannot remove a name that is not UTF-8,
 // so the files made here remove themselves.
 struct RawFiles {
@@ -45,7 +57,11 @@ struct RawFiles {
     // Writes `bytes` to a new file named `name` inside `folder`; its whole name, or empty.
     QByteArray write(const QTemporaryDir& folder, const QByteArray& name, const QByteArray& bytes)
     {
-        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        return write(folder.path(), name, bytes);
+    }
+    QByteArray write(const QString& folder, const QByteArray& name, const QByteArray& bytes)
+    {
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0)
             return {};
