@@ -97,7 +97,6 @@ private slots:
     void read_failing_part_way();
     void file_changed_while_read_data();
     void file_changed_while_read();
-    void unknown_names_are_errors();
     void descriptors_are_released();
 };
 
@@ -392,15 +391,6 @@ void TestDigest::file_changed_while_read()
         QVERIFY(result);
         QCOMPARE(text_of(result), text_digest(bytes, "sha256"));
     }
-}
-
-// Both callers validate the name first; a name outside the table still gets an answer.
-void TestDigest::unknown_names_are_errors()
-{
-    const std::error_code unknown = DigestError::unknown_algorithm;
-    QCOMPARE(hash_it("abc", "SHA256").error, unknown);
-    QCOMPARE(hash_file_chunks("/dev/null", "sha-256").error, unknown);
-    QCOMPARE(hash_descriptor(0, "").error, unknown);
 }
 
 void TestDigest::descriptors_are_released()

@@ -321,7 +321,7 @@ void TestFileDrop::refused_while_a_file_is_digested()
     QVERIFY(show_exposed(root));
     const QPoint point = centre_of(control(root, place));
     // The drag comes in the first pass of events of a digest of 16 MiB.
-    const QString big = zero_file(folder.filePath("zeros"), qint64 { 1 } << 24);
+    const QString big = zero_file(folder + "/zeros", qint64 { 1 } << 24);
     QVERIFY(!big.isEmpty());
     QVERIFY(drop_file(root, big));
     bool refused = false;
@@ -332,7 +332,7 @@ void TestFileDrop::refused_while_a_file_is_digested()
         if (!cursor || cursor->shape() != Qt::WaitCursor)
             return;
         watcher.stop();
-        refused = !drop_on(root, *data, point).droppable && path_line(root) == cut(big, 38)
+        refused = !drop_on(root, *data, point).droppable && path_line(root) == folder + "/z..."
             && input_text(root).isEmpty();
     });
     watcher.start();

@@ -3,6 +3,7 @@
 // drop-down box, the keyboard focus and its marks, and the buttons driving the commands on the
 // real widgets.
 #include "application.h"
+#include "digest/algorithms.h"
 #include "digest/digest.h"
 #include "focus_marks.h"
 #include "main_window.h"
@@ -31,7 +32,7 @@ namespace {
 
 QString digest_of(const QString& text, const char* algorithm)
 {
-    return QString::fromStdString(hash_it(text.toStdString(), algorithm).digest);
+    return QString::fromStdString(hash_it(text.toStdString(), *find_algorithm(algorithm)).digest);
 }
 
 // A base64 body without its line breaks: no space to break at, and varied glyphs.

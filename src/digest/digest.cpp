@@ -60,8 +60,6 @@ public:
     std::string message(int value) const override
     {
         switch (static_cast<DigestError>(value)) {
-        case DigestError::unknown_algorithm:
-            return "No such digest algorithm";
         case DigestError::not_a_regular_file:
             return "Not a regular file";
         case DigestError::changed_while_read:
@@ -131,25 +129,6 @@ std::error_code make_error_code(DigestError error)
     return { static_cast<int>(error), category };
 }
 
-namespace {
-
-// The digest named `name`, or the failure of a name outside the table.
-template <typename Digest> DigestResult with_algorithm(std::string_view name, Digest digest)
-{
-    const Algorithm* algorithm = find_algorithm(name);
-    if (!algorithm)
-        return { {}, DigestError::unknown_algorithm };
-    return digest(*algorithm);
-}
-
-} // namespace
-
-DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm)
-{
-    return with_algorithm(
-        algorithm, [&](const Algorithm& found) { return hash_it(utf8_text, found); });
-}
-
 DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm)
 {
     const DigestContext context = start_digest(algorithm);
@@ -158,12 +137,6 @@ DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm)
     if (!EVP_DigestUpdate(context.get(), utf8_text.data(), utf8_text.size()))
         return { {}, openssl_failure(DigestError::digest_failed) };
     return finish_digest(context.get());
-}
-
-DigestResult hash_descriptor(int fd, std::string_view algorithm, const AfterRead& after_read)
-{
-    return with_algorithm(
-        algorithm, [&](const Algorithm& found) { return hash_descriptor(fd, found, after_read); });
 }
 
 DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read)
@@ -209,13 +182,6 @@ DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead
     if (filled > 0 && !EVP_DigestUpdate(context.get(), data, filled))
         return { {}, openssl_failure(DigestError::digest_failed) };
     return finish_digest(context.get());
-}
-
-DigestResult hash_file_chunks(
-    const std::string& filename, std::string_view algorithm, const AfterRead& after_read)
-{
-    return with_algorithm(algorithm,
-        [&](const Algorithm& found) { return hash_file_chunks(filename, found, after_read); });
 }
 
 DigestResult hash_file_chunks(

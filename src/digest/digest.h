@@ -20,8 +20,7 @@ struct DigestResult {
 
 // The digest engine's own failures; their category names each one for a message.
 enum class DigestError {
-    unknown_algorithm = 1, // a name outside the table
-    not_a_regular_file, // a FIFO, a character device or a socket, which might never end
+    not_a_regular_file = 1, // a FIFO, a character device or a socket, which might never end
     changed_while_read, // size, modification or change time differ after the read
     digest_unavailable, // the digest library cannot fetch or start this algorithm
     digest_failed, // the digest library failed part-way
@@ -31,9 +30,11 @@ std::error_code make_error_code(DigestError error);
 template <> struct std::is_error_code_enum<DigestError> : std::true_type {
 };
 
+// `algorithm` is always one of the table's (find_algorithm()): a command looks a name up once.
+
 // The digest text (lowercase hex) of the UTF-8 bytes `utf8_text`, fed to the context in one
 // piece.
-DigestResult hash_it(std::string_view utf8_text, std::string_view algorithm);
+DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm);
 
 // Called after each read of a file with the number of bytes read so far, before they are
 // digested. It lets a test change the file between two reads.
@@ -45,15 +46,8 @@ using AfterRead = std::function<void(std::uint64_t bytes_read)>;
 // error part-way is a failure, never the digest of the bytes read so far; so is a file whose
 // size, modification time or change time differ between the start and the end of the read.
 DigestResult hash_file_chunks(
-    const std::string& filename, std::string_view algorithm, const AfterRead& after_read = {});
+    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read = {});
 
 // The same streaming digest of what remains to be read from the open descriptor `fd`, which the
 // caller keeps and closes.
-DigestResult hash_descriptor(int fd, std::string_view algorithm, const AfterRead& after_read = {});
-
-// The same three for an algorithm already found in the table (find_algorithm()), so that a
-// command looks its name up once. A name outside the table fails with unknown_algorithm above.
-DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm);
-DigestResult hash_file_chunks(
-    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read = {});
 DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read = {});
