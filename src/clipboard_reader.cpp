@@ -109,11 +109,11 @@ private:
         "_KIVO_CLIPBOARD" };
     enum class Step { targets, secret_hint, text };
     // A TARGETS list is a few dozen atoms; a mark is one word.
-    static constexpr std::size_t TARGETS_LIMIT = 64 * 1024;
+    static constexpr std::size_t TARGETS_LIMIT = std::size_t { 64 } << 10;
     static constexpr std::size_t HINT_LIMIT = 64;
     // The longest the event loop waits while INCR chunks keep coming.
     static constexpr qint64 SLICE_MS = 5;
-    static constexpr std::size_t PIECE_WORDS = 64 * 1024;
+    static constexpr std::size_t PIECE_WORDS = std::size_t { 64 } << 10;
     static constexpr std::size_t INCR_RESERVE = std::size_t { 64 } << 20;
     static constexpr int RETIRED_WINDOW_MS = 10 * NO_PROGRESS_MS;
 
@@ -291,8 +291,8 @@ private:
             return;
         }
         format = reply->format;
-        if (!incr && piece_offset == 0)
-            data.reserve(static_cast<qsizetype>(length + reply->bytes_after));
+        if (const std::size_t whole = length + reply->bytes_after; !incr && piece_offset == 0)
+            data.reserve(static_cast<qsizetype>(whole));
         data.append(value, static_cast<qsizetype>(length));
         if (reply->bytes_after > 0) {
             ask_for_property(piece_offset + static_cast<uint32_t>(length / 4));
