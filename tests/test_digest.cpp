@@ -91,6 +91,7 @@ private slots:
     void independent_fixture_data();
     void independent_fixture();
     void output_is_lowercase_hex_of_full_length();
+    void digest_sizes_as_openssl_yields();
     void unreadable_files_data();
     void unreadable_files();
     void no_read_permission();
@@ -271,6 +272,16 @@ void TestDigest::output_is_lowercase_hex_of_full_length()
         const QString digest = text_digest("\xc3\xa9\n", name);
         QVERIFY2(lowercase_hex.match(digest).hasMatch(), qPrintable(digest));
         QCOMPARE(digest.size(), hex_digits.value(name));
+    }
+}
+
+// The table's sizes, which the clipboard comparison reads, against what OpenSSL yields.
+void TestDigest::digest_sizes_as_openssl_yields()
+{
+    for (const Algorithm& algorithm : ALGORITHMS) {
+        const DigestResult result = hash_it("", algorithm);
+        QVERIFY2(result, algorithm.openssl_name);
+        QCOMPARE(result.digest.size(), 2 * algorithm.digest_bytes);
     }
 }
 
