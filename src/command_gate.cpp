@@ -53,6 +53,8 @@ void CommandGate::drop_waiting() { waiting.clear(); }
 void CommandGate::run_to_completion(const std::function<void()>& command)
 {
     running = true;
+    if (before_each)
+        before_each();
     command();
     running = false;
     // From the event loop, so that the command has returned all the way; with the gate as

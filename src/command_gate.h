@@ -54,11 +54,15 @@ public:
     // Forgets the commands that wait: once the window has closed, none of them may run.
     void drop_waiting();
 
+    // Runs `hook` before each command.
+    void before_each_command(std::function<void()> hook) { before_each = std::move(hook); }
+
 private:
     void run_to_completion(const std::function<void()>& command);
     void run_next();
 
     bool running = false;
+    std::function<void()> before_each;
     std::deque<std::function<void()>> waiting;
     HeldKeys held_keys;
 };

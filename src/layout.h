@@ -69,5 +69,8 @@ inline constexpr Control filelocationlabel { "filelocationlabel", { 41, 34, 280,
 inline constexpr Control hashinfolabel { "hashinfolabel", { 10, 158, 380, 0 } };
 inline constexpr Control copiedlabel { "copiedlabel", { 110, 130, 114, 0 },
     QT_TRANSLATE_NOOP("MainWindow", "Copied to clipboard") };
+// Whether the digest shown is the one the clipboard holds: in the copy notice's place, across
+// the whole gap, as its texts are longer.
+inline constexpr Control verdictlabel { "verdictlabel", { 84, 130, 172, 0 } };
 
 } // namespace layout

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
+#include "clipboard_check.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -300,8 +302,10 @@ MainWindow::MainWindow()
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
-    gate.add_operation(*hashedresultbox, &ResultBox::pressed,
-        [this] { copytextbox(exact_text(*hashedresultbox), *copy_notice); });
+    gate.add_operation(*hashedresultbox, &ResultBox::pressed, [this] {
+        const QScopedValueRollback own_copy(copying, true);
+        copytextbox(exact_text(*hashedresultbox), *copy_notice);
+    });
     set_result_text(QStringLiteral(" "));
 
     label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);
@@ -312,6 +316,18 @@ MainWindow::MainWindow()
     fit_label(*copiedlabel);
     copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
+
+    // The clipboard's verdict lies where the copy notice does, and the two never show at once:
+    // Kivo's own copy gives no verdict. Each look is a command of its own, so that none happens
+    // inside another; each command takes the verdict away first.
+    auto* verdictlabel = label(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
+    clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
+    gate.before_each_command([this] { clipboard_check->hide(); });
+    connect(
+        QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard && !copying)
+                gate.run([this] { clipboard_check->look(); });
+        });
 
     // Tab and Shift+Tab go round in reading order: the title bar's buttons, then the panel from
     // top to bottom and from left to right.
@@ -335,12 +351,27 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::set_result_text(const QString& text)
 {
+    if (clipboard_check)
+        clipboard_check->forget_digest();
     // The box is read-only to the user only; the whole content is replaced and shown from its
     // first line, with no undo history.
     hashedresultbox->setPlainText(text);
 }
 
 void MainWindow::set_info_line(const QString& text) { hashinfolabel->setText(text); }
+
+void MainWindow::digest_shown(const QString& algorithm, const QString& digest, const QString& path)
+{
+    clipboard_check->digest_shown(algorithm, digest, path);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // On Wayland only the focused window may read the clipboard: it may have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        gate.run([this] { clipboard_check->look(); });
+    QWidget::changeEvent(event);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

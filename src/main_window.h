@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ClipboardCheck;
 class CopyNotice;
 class MyTitleBar;
 class QComboBox;
@@ -29,9 +30,12 @@ public:
     void set_result_text(const QString& text) override;
     void set_info_line(const QString& text) override;
     void set_path_line(const QString& text) override;
+    void digest_shown(
+        const QString& algorithm, const QString& digest, const QString& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void callbackfunc();
@@ -49,4 +53,6 @@ private:
     QLabel* hashinfolabel;
     QLabel* copiedlabel;
     std::unique_ptr<CopyNotice> copy_notice;
+    std::unique_ptr<ClipboardCheck> clipboard_check;
+    bool copying = false; // while the result box puts its text on the clipboard
 };

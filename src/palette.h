@@ -2,7 +2,8 @@
 #pragma once
 
 // The window's colours, as Qt colour names ("orange" is 255, 165, 0). The window has only five,
-// orange and the greys #222, #333, #888 and #eee, so several names share one on purpose: the
+// orange and the greys #222, #333, #888 and #eee, besides the clipboard verdict's green and red,
+// so several names share one on purpose: the
 // title bar looks the same at rest, hovered and held, and a hovered button is a plain orange block
 // whose orange caption no longer shows.
 inline constexpr const char* TITLE_FOREGROUND = "orange";
@@ -23,6 +24,10 @@ inline constexpr const char* ACCENT = "orange"; // edges, buttons, captions, inf
 inline constexpr const char* FIELD_BACKGROUND = TITLE_BACKGROUND;
 inline constexpr const char* FIELD_TEXT = "#eee"; // typed text, results and the path
 inline constexpr const char* FIELD_FRAME = "#888"; // the frame around the input field
+
+// The clipboard's verdict, told in words and glyphs too, so that colour only adds to them.
+inline constexpr const char* VERDICT_MATCH = "#8d8";
+inline constexpr const char* VERDICT_MISMATCH = "#f77";
 
 // The focus ring around an orange button or the result box, drawn only while it has the
 // keyboard focus (the text fields show their caret instead).

@@ -15,4 +15,10 @@ public:
     virtual void set_info_line(const QString& text) = 0;
     // Replaces the path line beside "File: "; the empty text blanks it.
     virtual void set_path_line(const QString& text) = 0;
+    // Tells that the result box now shows `digest`, made by `algorithm` of the file at `path`,
+    // or of typed text when `path` is empty: the window then compares it with the clipboard.
+    virtual void digest_shown(
+        const QString& /*algorithm*/, const QString& /*digest*/, const QString& /*path*/)
+    {
+    }
 };

@@ -153,6 +153,7 @@ void TestMainWindow::control_places_data()
     QTest::newRow("path line") << "filelocationlabel" << QRect(41, 34, 280, 0);
     QTest::newRow("info line") << "hashinfolabel" << QRect(10, 158, 380, 0);
     QTest::newRow("copy notice") << "copiedlabel" << QRect(110, 130, 114, 0);
+    QTest::newRow("clipboard verdict") << "verdictlabel" << QRect(84, 130, 172, 0);
 }
 
 void TestMainWindow::control_places()
@@ -181,8 +182,8 @@ void TestMainWindow::later_controls_lie_above_earlier_ones()
     QCOMPARE(stacking,
         QStringList({ "title_bar", "window", "btndummy1", "btndummy2", "btndummy3", "btndummy4",
             "btndummy5", "btndummy6", "hashtext", "combo", "btnopenfile", "btn", "btnhashfile",
-            "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel",
-            "copiedlabel" }));
+            "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel", "copiedlabel",
+            "verdictlabel" }));
 }
 
 void TestMainWindow::drop_down_list_order()

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "commands/descriptions.h"
 
+#include "commands/expected_digest.h"
+
+#include <QStringList>
+
 namespace {
 
 // The cut comes first, so line feeds within the first 60 code points count towards the limit.
@@ -35,4 +39,49 @@ QString input_description(const QString& algorithm, const QString& input)
 QString file_description(const QString& algorithm, const QString& path)
 {
     return info_line(algorithm + QStringLiteral(" hash for file ") + path);
+}
+
+namespace {
+
+// "sha1", "sha224 or sha3_224", "blake2b, sha3_512 or sha512".
+QString names(const std::vector<std::string_view>& algorithms)
+{
+    QStringList all;
+    for (const std::string_view name : algorithms)
+        all << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString last = all.isEmpty() ? QString() : all.takeLast();
+    return all.isEmpty() ? last : all.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
+QString verdict_notice(const Verdict& verdict)
+{
+    switch (verdict.expectation) {
+    case Expectation::match:
+        return QStringLiteral("\u2714 Matches the clipboard");
+    case Expectation::mismatch:
+        return QStringLiteral("\u2718 Differs from the clipboard");
+    case Expectation::other_algorithm:
+        return QStringLiteral("\u26A0 Clipboard holds ") + names(verdict.algorithms);
+    case Expectation::none:
+        break;
+    }
+    return {};
+}
+
+QString verdict_sentence(const Verdict& verdict)
+{
+    switch (verdict.expectation) {
+    case Expectation::match:
+        return QStringLiteral("The digest matches the one on the clipboard");
+    case Expectation::mismatch:
+        return QStringLiteral("The digest differs from the one on the clipboard");
+    case Expectation::other_algorithm:
+        return QStringLiteral("The clipboard holds a digest of ") + names(verdict.algorithms)
+            + QStringLiteral(", another algorithm");
+    case Expectation::none:
+        break;
+    }
+    return {};
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct Verdict;
+
 // The rules for what the window says about a result. Every length counts Unicode code points,
 // never UTF-16 units or bytes.
 
@@ -18,3 +20,11 @@ QString input_description(const QString& algorithm, const QString& input);
 
 // The info line after digesting a file: "<algorithm> hash for file <path>", shortened likewise.
 QString file_description(const QString& algorithm, const QString& path);
+
+// The clipboard's verdict on the digest shown, as the window shows it: a glyph and words, told
+// apart without colour. "✔ Matches the clipboard", "✘ Differs from the clipboard", or
+// "⚠ Clipboard holds sha1" (and "blake2b, sha3_512 or sha512" where the length alone tells).
+QString verdict_notice(const Verdict& verdict);
+
+// The same as a sentence for a screen reader, without the glyph.
+QString verdict_sentence(const Verdict& verdict);

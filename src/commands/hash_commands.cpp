@@ -52,6 +52,7 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
     }
     display.set_result_text(QString::fromStdString(result.digest));
     display.set_info_line(input_description(b, a));
+    display.digest_shown(b, QString::fromStdString(result.digest), QString());
 }
 
 // Copies, as Qt shares them without copying the text: the caller's own may change while events go
@@ -84,4 +85,5 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
     }
     display.set_result_text(QString::fromStdString(result.digest));
     display.set_info_line(file_description(type_of_hash_wanted, readable_path(stringtohash)));
+    display.digest_shown(type_of_hash_wanted, QString::fromStdString(result.digest), stringtohash);
 }

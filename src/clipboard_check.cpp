@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "clipboard_check.h"
+
+#include "commands/descriptions.h"
+#include "commands/expected_digest.h"
+#include "digest/algorithms.h"
+#include "fonts.h"
+#include "palette.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+
+ClipboardCheck::ClipboardCheck(QLabel& verdict, QWidget& result_box)
+    : verdict(verdict)
+    , result_box(result_box)
+    , result_box_description(result_box.accessibleDescription())
+{
+    verdict.hide();
+}
+
+void ClipboardCheck::digest_shown(
+    const QString& algorithm, const QString& digest, const QString& path)
+{
+    shown = ShownDigest { algorithm, digest, path };
+    look();
+}
+
+void ClipboardCheck::forget_digest()
+{
+    shown.reset();
+    hide();
+}
+
+void ClipboardCheck::look()
+{
+    hide();
+    // Kivo's own copy is the digest itself: comparing it would say nothing.
+    if (!shown || QGuiApplication::clipboard()->ownsClipboard())
+        return;
+    reader.read(CLIPBOARD_TEXT_LIMIT, [this](std::optional<QByteArray> text) {
+        if (text)
+            show(*text);
+    });
+}
+
+void ClipboardCheck::hide()
+{
+    reader.cancel();
+    verdict.hide();
+    verdict.setAccessibleName(QString());
+    result_box.setAccessibleDescription(result_box_description);
+}
+
+void ClipboardCheck::show(const QByteArray& text)
+{
+    const Algorithm* algorithm = find_algorithm(shown->algorithm.toStdString());
+    if (!algorithm)
+        return;
+    const QByteArray file_name = shown->path.isEmpty()
+        ? QByteArray()
+        : QFile::encodeName(QFileInfo(shown->path).fileName());
+    const Verdict found
+        = compare_with_clipboard(std::string_view(text.constData(), text.size()), *algorithm,
+            shown->digest.toStdString(), std::string_view(file_name.constData(), file_name.size()));
+    if (found.expectation == Expectation::none)
+        return;
+    const char* colour = found.expectation == Expectation::match ? VERDICT_MATCH
+        : found.expectation == Expectation::mismatch             ? VERDICT_MISMATCH
+                                                                 : ACCENT;
+    verdict.setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
+    verdict.setText(verdict_notice(found));
+    verdict.setFont(verdict.parentWidget()->font()); // fitted afresh, not from the last text's
+    fit_label(verdict);
+    // Told to a screen reader: the name changes with an event, and the box describes it.
+    const QString sentence = verdict_sentence(found);
+    verdict.setAccessibleName(sentence);
+    result_box.setAccessibleDescription(result_box_description + QStringLiteral(". ") + sentence);
+    verdict.show();
+    verdict.raise();
+}
