@@ -32,7 +32,7 @@ constexpr bool continues_run(char c)
     return is_alnum(c) || c == '+' || c == '/' || c == '_' || c == '-';
 }
 
-// Blanks between groups of hex digits: one of them, the same one throughout a digest.
+// What may stand between groups of hex digits: one of these, the same throughout a digest.
 constexpr bool is_group_separator(char c) { return c == ' ' || c == ':' || c == '-'; }
 
 std::string_view trimmed(std::string_view text)
@@ -663,9 +663,9 @@ bool Reader::labelled_line(std::string_view line)
     return true;
 }
 
-void Reader::read(std::string_view raw)
+void Reader::read(std::string_view line)
 {
-    const std::string_view line = trimmed(raw);
+    line = trimmed(line);
     if (line.empty()) {
         table = Table::none;
         record_algorithm.reset();
@@ -768,9 +768,9 @@ Verdict other_algorithms(const std::vector<const Candidate*>& candidates)
     std::array<std::size_t, ALGORITHMS.size()> times_named {};
     bool each_named_once = true;
     for (const Candidate* c : candidates) {
-        if (!c->named)
-            each_named_once = false;
-        else if (c->algorithm != nullptr && ++times_named[index_of(c->algorithm)] > 1)
+        const bool again
+            = c->named && c->algorithm != nullptr && ++times_named[index_of(c->algorithm)] > 1;
+        if (!c->named || again)
             each_named_once = false;
     }
     if (!each_named_once && !one_value(candidates))
