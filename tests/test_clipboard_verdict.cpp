@@ -79,7 +79,7 @@ void TestClipboardVerdict::verdict_data()
         << QString(ABC_SHA256).replace(0, 1, "c") << false << "\u2718 Differs from the clipboard"
         << "The digest differs from the one on the clipboard";
     QTest::newRow("the md5 of the text")
-        << ABC_MD5 << false << "\u26A0 Clipboard holds md5"
+        << ABC_MD5 << false << "\u26A0 Clipboard: md5"
         << "The clipboard holds a digest of md5, another algorithm";
     QTest::newRow("no digest") << "Hello, Kivo" << false << QString() << QString();
     QTest::newRow("the same digest, marked secret") << ABC_SHA256 << true << QString() << QString();
@@ -118,7 +118,7 @@ void TestClipboardVerdict::verdict_follows_the_clipboard()
     digest_abc(root);
     QTRY_COMPARE(verdict_of(root)->text(), QStringLiteral("\u2714 Matches the clipboard"));
     put_on_clipboard(ABC_MD5);
-    QTRY_COMPARE(verdict_of(root)->text(), QStringLiteral("\u26A0 Clipboard holds md5"));
+    QTRY_COMPARE(verdict_of(root)->text(), QStringLiteral("\u26A0 Clipboard: md5"));
     put_on_clipboard(QStringLiteral("no digest"));
     QTRY_VERIFY(verdict_of(root)->isHidden());
 }
@@ -181,8 +181,7 @@ void TestClipboardVerdict::verdicts_fit_their_place()
         digest_abc(root);
         QTRY_VERIFY(verdict_of(root)->isVisible());
         QLabel* label = verdict_of(root);
-        QCOMPARE(
-            label->text(), QStringLiteral("\u26A0 Clipboard holds blake2b, sha3_512 or sha512"));
+        QCOMPARE(label->text(), QStringLiteral("\u26A0 Clipboard: blake2b/sha3_512/sha512"));
         QVERIFY(
             label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
         const QRect place = label->geometry();

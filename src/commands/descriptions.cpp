@@ -43,14 +43,20 @@ QString file_description(const QString& algorithm, const QString& path)
 
 namespace {
 
-// "sha1", "sha224 or sha3_224", "blake2b, sha3_512 or sha512".
-QString names(const std::vector<std::string_view>& algorithms)
+QStringList names(const std::vector<std::string_view>& algorithms)
 {
     QStringList all;
     for (const std::string_view name : algorithms)
         all << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    const QString last = all.isEmpty() ? QString() : all.takeLast();
-    return all.isEmpty() ? last : all.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return all;
+}
+
+// "sha1", "sha224 or sha3_224", "blake2b, sha3_512 or sha512".
+QString spoken(QStringList names)
+{
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 } // namespace
@@ -63,7 +69,8 @@ QString verdict_notice(const Verdict& verdict)
     case Expectation::mismatch:
         return QStringLiteral("\u2718 Differs from the clipboard");
     case Expectation::other_algorithm:
-        return QStringLiteral("\u26A0 Clipboard holds ") + names(verdict.algorithms);
+        // Short, so that three names still show in a readable font.
+        return QStringLiteral("\u26A0 Clipboard: ") + names(verdict.algorithms).join(u'/');
     case Expectation::none:
         break;
     }
@@ -78,8 +85,8 @@ QString verdict_sentence(const Verdict& verdict)
     case Expectation::mismatch:
         return QStringLiteral("The digest differs from the one on the clipboard");
     case Expectation::other_algorithm:
-        return QStringLiteral("The clipboard holds a digest of ") + names(verdict.algorithms)
-            + QStringLiteral(", another algorithm");
+        return QStringLiteral("The clipboard holds a digest of ")
+            + spoken(names(verdict.algorithms)) + QStringLiteral(", another algorithm");
     case Expectation::none:
         break;
     }

@@ -23,7 +23,7 @@ QString file_description(const QString& algorithm, const QString& path);
 
 // The clipboard's verdict on the digest shown, as the window shows it: a glyph and words, told
 // apart without colour. "✔ Matches the clipboard", "✘ Differs from the clipboard", or
-// "⚠ Clipboard holds sha1" (and "blake2b, sha3_512 or sha512" where the length alone tells).
+// "⚠ Clipboard: sha1" (and "blake2b/sha3_512/sha512" where the length alone tells).
 QString verdict_notice(const Verdict& verdict);
 
 // The same as a sentence for a screen reader, without the glyph.

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
+
 bool xdo(const QStringList& arguments)
 {
     const Run result = run(QStringLiteral("xdotool"), arguments);
@@ -64,7 +66,13 @@ ClipboardOwner::ClipboardOwner(const QString& text)
     process.closeWriteChannel();
 }
 
-ClipboardOwner::~ClipboardOwner() { stop_child(process); }
+ClipboardOwner::~ClipboardOwner()
+{
+    ::kill(static_cast<pid_t>(process.processId()), SIGCONT); // so that it can end
+    stop_child(process);
+}
+
+void ClipboardOwner::hang() { ::kill(static_cast<pid_t>(process.processId()), SIGSTOP); }
 
 bool ClipboardOwner::holds_text() const
 {

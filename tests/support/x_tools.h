@@ -38,6 +38,8 @@ public:
 
     // Waits until the clipboard holds the text; false when it does not within WAIT_MS.
     bool holds_text() const;
+    // Stops the owner where it is: it keeps the clipboard and answers no request for it.
+    void hang();
 
 private:
     QByteArray text;
