@@ -15,6 +15,8 @@
 #include "text_field.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -122,6 +124,37 @@ QLabel* label(
     place(line, control);
     if (control.caption)
         line->setText(layout::caption(control));
+    return line;
+}
+
+// A label that tells something as it shows, such as "Copied to clipboard": a notification to a
+// screen reader, which Orca speaks, with its accessible name, when it becomes visible.
+constexpr const char* NOTICE = "kivo_notice";
+
+QAccessibleInterface* notice_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("QLabel") && object->property(NOTICE).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+QLabel* notice(
+    QWidget* parent, const layout::Control& control, const char* colour, Qt::Alignment alignment)
+{
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(notice_accessible);
+        return true;
+    }();
+    // Marked before it has a text, which makes Qt ask for its accessible interface once for all.
+    layout::Control empty = control;
+    empty.caption = nullptr;
+    QLabel* line = label(parent, empty, colour, alignment);
+    line->setProperty(NOTICE, true);
+    if (control.caption) {
+        line->setText(layout::caption(control));
+        line->setAccessibleName(line->text());
+    }
+    line->hide();
     return line;
 }
 
@@ -235,6 +268,8 @@ QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
         QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %1; }")
             .arg(FIELD_BACKGROUND, ACCENT));
     combo->setEditable(true);
+    // The field is what takes the focus, and unnamed a screen reader names it by its text.
+    combo->lineEdit()->setAccessibleName(MainWindow::tr("Algorithm"));
     // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -280,6 +315,9 @@ MainWindow::MainWindow()
 
     hashtext = text_field<TextField>(this, layout::hashtext, FIELD_BACKGROUND);
     hashtext->setAccessibleName(tr("Text to digest"));
+    // Tab types a tab here, so a screen reader's user needs to hear how to leave the field.
+    hashtext->setAccessibleDescription(tr("Ctrl+Tab goes to the next control, Ctrl+Shift+Tab to "
+                                          "the previous; Tab types a tab"));
     hashtext->setFocus();
 
     combo = algorithm_box(this, [this] { gate.run([this] { callbackfunc(); }); });
@@ -301,7 +339,7 @@ MainWindow::MainWindow()
             .arg(FOCUS_RING)
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
-    hashedresultbox->setAccessibleDescription(tr("Click to copy the result"));
+    hashedresultbox->setAccessibleDescription(tr("Space or Ctrl+C copies the result"));
     gate.add_operation(*hashedresultbox, &ResultBox::pressed, [this] {
         const QScopedValueRollback own_copy(copying, true);
         copytextbox(exact_text(*hashedresultbox), *copy_notice);
@@ -312,15 +350,14 @@ MainWindow::MainWindow()
     filelocationlabel = label(this, layout::filelocationlabel, FIELD_TEXT, Qt::AlignLeft);
 
     hashinfolabel = label(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
-    copiedlabel = label(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
+    copiedlabel = notice(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
     fit_label(*copiedlabel);
-    copiedlabel->hide();
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
 
     // The clipboard's verdict lies where the copy notice does, and the two never show at once:
     // Kivo's own copy gives no verdict. Each look is a command of its own, so that none happens
     // inside another; each command takes the verdict away first.
-    auto* verdictlabel = label(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
+    auto* verdictlabel = notice(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
     clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
     gate.before_each_command([this] { clipboard_check->hide(); });
     connect(

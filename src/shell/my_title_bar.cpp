@@ -8,11 +8,26 @@
 #include "shell/about.h"
 #include "shell/my_button.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
+
+namespace {
+
+// To a screen reader the bar is a tool bar of the window, not a frame: Orca takes a frame for a
+// window of its own, inactive, and says nothing of the focus moving to "?" or "x".
+QAccessibleInterface* title_bar_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(MyTitleBar::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
+    return nullptr;
+}
+
+} // namespace
 
 MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display, CommandGate& gate)
     : QFrame(master)
@@ -21,6 +36,10 @@ MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display, CommandGate& gat
     , close_button(new MyButton(this, QStringLiteral("x")))
     , other_button(new MyButton(this, QStringLiteral("?")))
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(title_bar_accessible);
+        return true;
+    }();
     gate.add_operation_button(*close_button, [master] { master->close(); });
     gate.add_operation_button(*other_button, [this] { on_other(); });
     setObjectName(QStringLiteral("title_bar"));
