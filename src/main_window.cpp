@@ -339,7 +339,9 @@ MainWindow::MainWindow()
             .arg(FOCUS_RING)
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
-    hashedresultbox->setAccessibleDescription(tr("Space or Ctrl+C copies the result"));
+    hashedresultbox->setAccessibleDescription(
+        tr("Space or Ctrl+C copies the result; the arrow keys, Home, End, Page Up "
+           "and Page Down read it"));
     gate.add_operation(*hashedresultbox, &ResultBox::pressed, [this] {
         const QScopedValueRollback own_copy(copying, true);
         copytextbox(exact_text(*hashedresultbox), *copy_notice);

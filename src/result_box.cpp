@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "result_box.h"
 
+#include "layout.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -38,7 +41,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return exact_text(*box());
+            return box()->spoken_text();
         return QAccessibleWidget::text(kind);
     }
 
@@ -62,21 +65,26 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
-    // The box has no selection and no caret of its own.
+    // The box has no selection; its caret is the one the screen reader moves.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override { }
     void removeSelection(int) override { }
     void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
+    int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int position) override
+    {
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(std::clamp(position, 0, characterCount()));
+        box()->setTextCursor(cursor);
+    }
 
     QString text(int start, int end) const override
     {
-        return exact_text(*box()).mid(start, end - start);
+        return box()->spoken_text().mid(start, end - start);
     }
 
-    int characterCount() const override { return static_cast<int>(exact_text(*box()).size()); }
+    int characterCount() const override { return static_cast<int>(box()->spoken_text().size()); }
 
     // On the screen: the character's cell on its line, as the box shows it now.
     QRect characterRect(int offset) const override
@@ -117,6 +125,32 @@ private:
     ResultBox* box() const { return static_cast<ResultBox*>(widget()); }
 };
 
+// Where a key moves the caret that a screen reader reads from; nothing for other keys.
+std::optional<QTextCursor::MoveOperation> caret_move(const QKeyEvent& key)
+{
+    const bool word = key.modifiers() == Qt::ControlModifier;
+    if (key.modifiers() != Qt::NoModifier && !word)
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        return word ? QTextCursor::PreviousWord : QTextCursor::Left;
+    case Qt::Key_Right:
+        return word ? QTextCursor::NextWord : QTextCursor::Right;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return word ? std::nullopt : std::optional(QTextCursor::Up);
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        return word ? std::nullopt : std::optional(QTextCursor::Down);
+    case Qt::Key_Home:
+        return word ? QTextCursor::Start : QTextCursor::StartOfLine;
+    case Qt::Key_End:
+        return word ? QTextCursor::End : QTextCursor::EndOfLine;
+    default:
+        return std::nullopt;
+    }
+}
+
 QAccessibleInterface* result_box_accessible(const QString& class_name, QObject* object)
 {
     if (class_name == QLatin1String(ResultBox::staticMetaObject.className()))
@@ -139,6 +173,7 @@ ResultBox::ResultBox(QWidget* parent)
     // A click leaves the keyboard focus where the user was typing.
     setFocusPolicy(Qt::TabFocus);
     viewport()->setCursor(Qt::PointingHandCursor);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { spoken = exact_text(*this); });
 }
 
 bool ResultBox::viewportEvent(QEvent* event)
@@ -160,6 +195,15 @@ void ResultBox::keyPressEvent(QKeyEvent* event)
         // A held key presses once, as a button takes it.
         if (!event->isAutoRepeat())
             emit pressed();
+        return;
+    }
+    if (const std::optional<QTextCursor::MoveOperation> move = caret_move(*event)) {
+        event->accept();
+        const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+        for (int line = 0; line < (page ? layout::TEXT_FIELD_LINES : 1); ++line)
+            moveCursor(*move);
+        QAccessibleTextCursorEvent moved(this, textCursor().position());
+        QAccessible::updateAccessibility(&moved);
         return;
     }
     TextField::keyPressEvent(event);

@@ -18,6 +18,8 @@ private slots:
     void initTestCase();
     void spoken_data();
     void spoken();
+    void result_read_by_caret_data();
+    void result_read_by_caret();
 };
 
 void TestAccessibility::initTestCase() { configure_application(); }
@@ -41,7 +43,8 @@ void TestAccessibility::spoken_data()
         << QByteArray("combo field") << int(QAccessible::EditableText) << "Algorithm" << QString();
     QTest::newRow("result box") << QByteArray("hashedresultbox") << int(QAccessible::EditableText)
                                 << "Result"
-                                << "Space or Ctrl+C copies the result";
+                                << "Space or Ctrl+C copies the result; the arrow keys, Home, End, "
+                                   "Page Up and Page Down read it";
     QTest::newRow("copy notice") << QByteArray("copiedlabel") << int(QAccessible::Notification)
                                  << "Copied to clipboard" << QString();
     QTest::newRow("clipboard verdict")
@@ -64,6 +67,41 @@ void TestAccessibility::spoken()
     QCOMPARE(int(accessible->role()), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::result_read_by_caret_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<int>("position");
+    // The box shows "abc digest"'s 64 digits over two lines of about 50, then the rest.
+    QTest::newRow("Right twice") << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right } << 2;
+    QTest::newRow("Right, Right, Left")
+        << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left } << 1;
+    QTest::newRow("Ctrl+End") << QList<QKeyCombination> { Qt::ControlModifier | Qt::Key_End } << 64;
+    QTest::newRow("Ctrl+End, Ctrl+Home") << QList<QKeyCombination> {
+        Qt::ControlModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_Home
+    } << 0;
+}
+
+// The result box's caret follows the reading keys, without showing.
+void TestAccessibility::result_read_by_caret()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(int, position);
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    root.set_result_text("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    QWidget* box = control(root, "hashedresultbox");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 64);
+    QCOMPARE(text->cursorPosition(), 0);
+    for (const QKeyCombination key : keys)
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+    QCOMPARE(text->cursorPosition(), position);
+    QCOMPARE(text->text(position, position + 1),
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
+            .mid(position, 1));
 }
 
 QTEST_MAIN(TestAccessibility)
