@@ -99,7 +99,7 @@ private slots:
     void buttons_show_messages();
     void markup_shows_as_text();
     void long_digest_wraps_inside_the_box();
-    void megabyte_of_text();
+    void long_text_outside_the_basic_plane();
     void long_line_wraps_and_scrolls_data();
     void long_line_wraps_and_scrolls();
     void accessible_roles_and_names_data();
@@ -592,12 +592,15 @@ void TestMainWindow::long_digest_wraps_inside_the_box()
     QVERIFY(result->document()->firstBlock().layout()->lineCount() > 1);
 }
 
-void TestMainWindow::megabyte_of_text()
+// Characters of two UTF-16 units each, in one paragraph twice as long as the 2^16 units from
+// which the field keeps a paragraph's layout and leaves it unshaped: the field holds them and the
+// digest takes them exactly, and the info line cuts between characters, not between two halves.
+void TestMainWindow::long_text_outside_the_basic_plane()
 {
     MainWindow root;
     QVERIFY(show_active(root));
     const QString clef = QString::fromUcs4(U"\U0001D11E");
-    const QString text = clef.repeated(1 << 20);
+    const QString text = clef.repeated(1 << 16);
     control<QPlainTextEdit>(root, "hashtext")->insertPlainText(text);
     click(control(root, "btn"));
     QCOMPARE(

@@ -11,6 +11,7 @@
 #include "processes.h"
 #include "virtual_pointer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -25,6 +26,8 @@ namespace {
 
 // Start-and-close rounds per platform: a teardown that hangs now and then shows within them.
 constexpr int ROUNDS = 20;
+// Bounds the three pings and pongs of a digest, each pong due within PONG_MS of its ping.
+constexpr int PINGS_MS = 3 * WAIT_MS;
 
 // The session bus a desktop session gives its programs, and the accessibility bus on it.
 struct SessionBuses {
@@ -299,9 +302,10 @@ void TestCompositors::mutter_pings_answered_while_digesting()
     QVERIFY2(accessibility.connected(), "no accessibility bus");
     RemoteDesktopPointer pointer(mutter.session.address);
     QVERIFY2(pointer.ready(), "mutter's remote desktop gave no session");
-    // 8 GiB of zeros, sparse: seconds of "sha256" even where the processor digests it fast.
+    // 1 TiB of zeros, sparse: minutes of "sha256" even on a processor that digests 3 GB/s, so
+    // the digest outlasts the sweep and the pings below, which wait at most PINGS_MS.
     QTemporaryDir folder;
-    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 8 } << 30);
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 1 } << 40);
     QVERIFY(!path.isEmpty());
 
     // The file chosen and digested as a screen reader's user does it: "open", the file's name
@@ -336,7 +340,9 @@ void TestCompositors::mutter_pings_answered_while_digesting()
     // those counted came during the digest.
     int answered_while_reading = 0;
     int longest = 0;
-    for (int move = 0; answered_while_reading < 3 && has_open(pid, path); ++move) {
+    const QDeadlineTimer bound(PINGS_MS);
+    for (int move = 0; answered_while_reading < 3 && has_open(pid, path) && !bound.hasExpired();
+         ++move) {
         QVERIFY(pointer.move_by(move % 2 ? -2 : 2, 0));
         QTest::qWait(20);
         int answered = 0;
@@ -353,8 +359,9 @@ void TestCompositors::mutter_pings_answered_while_digesting()
             answered_while_reading = answered;
     }
     QVERIFY2(answered_while_reading >= 3,
-        qPrintable(QStringLiteral("%1 pings answered while the file was read")
-                       .arg(answered_while_reading)));
+        qPrintable(QStringLiteral("%1 pings answered in %2 ms while the file was read")
+                       .arg(answered_while_reading)
+                       .arg(PINGS_MS)));
     qInfo("mutter: %d pings answered while the file was read, the slowest after %d ms",
         answered_while_reading, longest);
 }

@@ -58,8 +58,8 @@ private:
 
 void TestE2e::initTestCase()
 {
-    const QString missing = missing_tools({ "Xvfb", "xdotool", "xclip", "xwininfo", "xprop",
-        "import", "rhash", "b2sum", "sha256sum" });
+    const QString missing = missing_tools(
+        { "Xvfb", "xdotool", "xclip", "xwininfo", "xprop", "import", "b2sum", "sha256sum" });
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
     qputenv("DISPLAY", x_server.display().toLatin1());
@@ -266,18 +266,10 @@ void TestE2e::text_digests_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("reference");
-    // The drop-down list's order, each name with an independent tool for the same digest.
+    // The two ends of the drop-down list, each with an independent tool for the same digest.
+    // The engine's vectors prove all twelve algorithms and the widget tests the list's order;
+    // these prove that a pick in the real window reaches the digest of what was typed or pasted.
     QTest::newRow("blake2b") << 0 << QStringList { "b2sum" };
-    QTest::newRow("blake2s") << 1 << QStringList { "rhash", "--blake2s", "-" };
-    QTest::newRow("md5") << 2 << QStringList { "md5sum" };
-    QTest::newRow("sha1") << 3 << QStringList { "sha1sum" };
-    QTest::newRow("sha224") << 4 << QStringList { "sha224sum" };
-    QTest::newRow("sha256") << 5 << QStringList { "sha256sum" };
-    QTest::newRow("sha384") << 6 << QStringList { "sha384sum" };
-    QTest::newRow("sha3_224") << 7 << QStringList { "rhash", "--sha3-224", "-" };
-    QTest::newRow("sha3_256") << 8 << QStringList { "rhash", "--sha3-256", "-" };
-    QTest::newRow("sha3_384") << 9 << QStringList { "rhash", "--sha3-384", "-" };
-    QTest::newRow("sha3_512") << 10 << QStringList { "rhash", "--sha3-512", "-" };
     QTest::newRow("sha512") << 11 << QStringList { "sha512sum" };
 }
 
