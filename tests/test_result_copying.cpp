@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A press on the result box copies it with a line feed and shows the notice for 3 seconds after
 // the most recent press; Space and the copy key on the focused box, and a screen reader's
-// "Press", copy as a press does. The timing rows use the real timer.
+// "Press", copy as a press does. The timing rows use the real timer, the window's at its 3000 ms
+// and a bare notice at a tenth of it.
 #include "application.h"
+#include "commands/result_copying.h"
 #include "main_window.h"
 #include "shell/about.h"
 #include "window_helpers.h"
@@ -15,6 +17,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <chrono>
+#include <optional>
+
 namespace {
 
 void press_result_box(MainWindow& root, QPoint at = {})
@@ -26,6 +31,49 @@ void press_result_box(MainWindow& root, QPoint at = {})
 }
 
 QString clipboard() { return QApplication::clipboard()->text(); }
+
+// The copy notice pressed as the user presses the result box: the window's own at its real 3000
+// ms, else one on a bare label at `visible_ms`, so that the rule is timed without waiting
+// seconds.
+class Notice {
+public:
+    explicit Notice(int visible_ms)
+    {
+        if (visible_ms == CopyNotice::VISIBLE.count()) {
+            root.emplace();
+            if (!show_exposed(*root))
+                qFatal("the window did not show");
+            label = control<QLabel>(*root, "copiedlabel");
+        } else {
+            bare.emplace(std::chrono::milliseconds(visible_ms));
+            label = &bare->label;
+        }
+    }
+
+    void press()
+    {
+        if (root)
+            press_result_box(*root);
+        else
+            bare->notice.show();
+    }
+
+    bool shown() const { return label->isVisible(); }
+
+private:
+    struct Bare {
+        explicit Bare(std::chrono::milliseconds visible)
+            : notice(label, visible)
+        {
+        }
+        QLabel label;
+        CopyNotice notice;
+    };
+
+    std::optional<MainWindow> root;
+    std::optional<Bare> bare;
+    QLabel* label = nullptr;
+};
 
 } // namespace
 
@@ -40,8 +88,9 @@ private slots:
     void keys_copy_as_a_press_does_data();
     void keys_copy_as_a_press_does();
     void screen_reader_presses_the_box();
-    void notice_stays_three_seconds_after_the_latest_press();
-    void presses_four_seconds_apart_show_the_notice_twice();
+    void notice_stays_its_time_after_the_latest_press_data();
+    void notice_stays_its_time_after_the_latest_press();
+    void presses_further_apart_show_the_notice_twice();
 };
 
 void TestResultCopying::initTestCase() { configure_application(); }
@@ -164,36 +213,44 @@ void TestResultCopying::screen_reader_presses_the_box()
     QCOMPARE(QApplication::focusWidget(), control(root, "hashtext")); // a press, not a focus move
 }
 
-void TestResultCopying::notice_stays_three_seconds_after_the_latest_press()
+void TestResultCopying::notice_stays_its_time_after_the_latest_press_data()
 {
-    MainWindow root;
-    QVERIFY(show_exposed(root));
-    auto* notice = control(root, "copiedlabel");
-    QElapsedTimer clock;
-
-    press_result_box(root);
-    QTest::qWait(2000);
-    clock.start(); // before the press, so a slow press can only lengthen the measured time
-    press_result_box(root);
-    // The first press's period ends a second from now; the notice must stay up for the second
-    // press's whole period. A busy machine only makes the measured time longer.
-    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 6000);
-    QVERIFY2(clock.elapsed() >= 2900, "hidden before 3 s after the latest press");
+    QTest::addColumn<int>("visible_ms");
+    QTest::newRow("the window's, 3000 ms") << 3000;
+    QTest::newRow("one of 300 ms, on a bare label") << 300;
 }
 
-void TestResultCopying::presses_four_seconds_apart_show_the_notice_twice()
+// Two presses two thirds of the notice's time apart: it stays up for the second press's whole
+// time, however the first press's would have ended.
+void TestResultCopying::notice_stays_its_time_after_the_latest_press()
 {
-    MainWindow root;
-    QVERIFY(show_exposed(root));
-    auto* notice = control(root, "copiedlabel");
+    QFETCH(int, visible_ms);
+    Notice notice(visible_ms);
+    QElapsedTimer clock;
 
-    press_result_box(root);
-    QVERIFY(notice->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 4000);
-    QTest::qWait(700);
-    QVERIFY(!notice->isVisible()); // the gap between the two
-    press_result_box(root);
-    QVERIFY(notice->isVisible());
+    notice.press();
+    QTest::qWait(visible_ms * 2 / 3);
+    clock.start(); // before the press, so a slow press can only lengthen the measured time
+    notice.press();
+    // A busy machine only makes the measured time longer.
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.shown(), visible_ms * 2);
+    QVERIFY2(
+        clock.elapsed() >= visible_ms * 29 / 30, "hidden before its time after the latest press");
+}
+
+// Presses further apart than the notice's time show it twice, with a gap between.
+void TestResultCopying::presses_further_apart_show_the_notice_twice()
+{
+    constexpr int visible_ms = 300;
+    Notice notice(visible_ms);
+
+    notice.press();
+    QVERIFY(notice.shown());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice.shown(), visible_ms * 4 / 3);
+    QTest::qWait(visible_ms / 4);
+    QVERIFY(!notice.shown()); // the gap between the two
+    notice.press();
+    QVERIFY(notice.shown());
 }
 
 QTEST_MAIN(TestResultCopying)

@@ -5,13 +5,13 @@
 #include <QClipboard>
 #include <QLabel>
 
-CopyNotice::CopyNotice(QLabel& label)
+CopyNotice::CopyNotice(QLabel& label, std::chrono::milliseconds visible)
     : label_(label)
 {
     hide_timer_.setSingleShot(true);
     // A coarse timer, Qt's default, may fire up to 5 % (150 ms) early.
     hide_timer_.setTimerType(Qt::PreciseTimer);
-    hide_timer_.setInterval(VISIBLE_MS);
+    hide_timer_.setInterval(visible);
     QObject::connect(&hide_timer_, &QTimer::timeout, &label_, &QLabel::hide);
 }
 

@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <chrono>
+
 class QLabel;
 class QString;
 
@@ -10,9 +12,10 @@ class QString;
 // one, so a second click within the period keeps it up without a gap.
 class CopyNotice {
 public:
-    static constexpr int VISIBLE_MS = 3000;
+    static constexpr std::chrono::milliseconds VISIBLE { 3000 };
 
-    explicit CopyNotice(QLabel& label);
+    // `visible` other than VISIBLE only where a test times the rule at another pace.
+    explicit CopyNotice(QLabel& label, std::chrono::milliseconds visible = VISIBLE);
     void show();
 
 private:
