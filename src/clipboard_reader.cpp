@@ -704,36 +704,10 @@ private:
             finished(std::move(text));
     }
 
-    static void global(
-        void* self, wl_registry*, uint32_t name, const char* interface, uint32_t version)
-    {
-        static_cast<WaylandSelection*>(self)->on_global(name, interface, version);
-    }
-    static constexpr wl_registry_listener REGISTRY { &global,
-        [](void*, wl_registry*, uint32_t) {} };
-    static constexpr wl_callback_listener SYNCED { [](void* self, wl_callback*, uint32_t) {
-        static_cast<WaylandSelection*>(self)->on_synced();
-    } };
-    static constexpr wl_data_device_listener DEVICE {
-        [](void* self, wl_data_device*, wl_data_offer* offer) {
-            static_cast<WaylandSelection*>(self)->on_offer(offer);
-        },
-        [](void* self, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
-            wl_data_offer* offer) { static_cast<WaylandSelection*>(self)->on_drag(offer); },
-        [](void* self, wl_data_device*) { static_cast<WaylandSelection*>(self)->on_drag(nullptr); },
-        [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {},
-        [](void*, wl_data_device*) {},
-        [](void* self, wl_data_device*, wl_data_offer* offer) {
-            static_cast<WaylandSelection*>(self)->on_selection(offer);
-        },
-    };
-    static constexpr wl_data_offer_listener OFFER {
-        [](void* self, wl_data_offer* offer, const char* type) {
-            static_cast<WaylandSelection*>(self)->on_type(offer, type);
-        },
-        [](void*, wl_data_offer*, uint32_t) {},
-        [](void*, wl_data_offer*, uint32_t) {},
-    };
+    static const wl_registry_listener REGISTRY;
+    static const wl_callback_listener SYNCED;
+    static const wl_data_device_listener DEVICE;
+    static const wl_data_offer_listener OFFER;
 
     wl_display* display;
     wl_event_queue* queue;
@@ -759,6 +733,37 @@ private:
     int pipe = -1;
     std::optional<QSocketNotifier> notifier;
     QByteArray data;
+};
+
+// Each hands the compositor's event to the WaylandSelection it was set up for.
+const wl_registry_listener ClipboardReader::WaylandSelection::REGISTRY {
+    [](void* self, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+        static_cast<WaylandSelection*>(self)->on_global(name, interface, version);
+    },
+    [](void*, wl_registry*, uint32_t) {},
+};
+const wl_callback_listener ClipboardReader::WaylandSelection::SYNCED {
+    [](void* self, wl_callback*, uint32_t) { static_cast<WaylandSelection*>(self)->on_synced(); },
+};
+const wl_data_device_listener ClipboardReader::WaylandSelection::DEVICE {
+    [](void* self, wl_data_device*, wl_data_offer* offer) {
+        static_cast<WaylandSelection*>(self)->on_offer(offer);
+    },
+    [](void* self, wl_data_device*, uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t,
+        wl_data_offer* offer) { static_cast<WaylandSelection*>(self)->on_drag(offer); },
+    [](void* self, wl_data_device*) { static_cast<WaylandSelection*>(self)->on_drag(nullptr); },
+    [](void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {},
+    [](void*, wl_data_device*) {},
+    [](void* self, wl_data_device*, wl_data_offer* offer) {
+        static_cast<WaylandSelection*>(self)->on_selection(offer);
+    },
+};
+const wl_data_offer_listener ClipboardReader::WaylandSelection::OFFER {
+    [](void* self, wl_data_offer* offer, const char* type) {
+        static_cast<WaylandSelection*>(self)->on_type(offer, type);
+    },
+    [](void*, wl_data_offer*, uint32_t) {},
+    [](void*, wl_data_offer*, uint32_t) {},
 };
 
 ClipboardReader::ClipboardReader(QObject* parent)
