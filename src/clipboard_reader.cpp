@@ -465,11 +465,14 @@ public:
     void start(std::size_t text_limit, Finish finished)
     {
         stop();
+        // What the compositor has sent so far, before the read, so that it starts only once.
+        dispatch();
         finish = std::move(finished);
         limit = text_limit;
-        dispatch();
-        if (!finish)
-            return; // the compositor has nothing to offer
+        if (!usable()) {
+            end(std::nullopt);
+            return;
+        }
         no_progress.start();
         if (ready)
             choose_hint();
