@@ -39,7 +39,9 @@ private:
     void deliver(std::uint64_t number, std::optional<QByteArray> text);
 
     class X11Selection;
+    class WaylandSelection;
     std::unique_ptr<X11Selection> x11;
+    std::unique_ptr<WaylandSelection> wayland;
     Done pending;
     std::uint64_t reads = 0;
 };

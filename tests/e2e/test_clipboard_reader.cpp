@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The clipboard reader against real owners: in an Xvfb of the test's own, xclip, a Qt program,
-// owners that never answer or stall; on a headless weston, the reader's answer there. The test
-// runs in a child of this program that finds its display already up, as Qt's platform plugin
-// opens the display when the application starts.
+// owners that never answer or stall; on a headless sway, wl-copy, also stopped; on a headless
+// weston, where no window has the focus, its answer there. The test runs in a child of this
+// program that finds its display already up, as Qt's platform plugin opens the display when the
+// application starts.
 #include "clipboard_reader.h"
 #include "compositors.h"
 #include "processes.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
@@ -30,7 +32,7 @@ namespace {
 
 // Set in the child that runs the tests.
 constexpr const char* CHILD = "KIVO_CLIPBOARD_TEST_CHILD";
-// "weston" runs the tests on a headless weston instead of Xvfb.
+// "weston" or "sway" runs the tests on that headless compositor instead of Xvfb.
 constexpr const char* DISPLAY_SERVER = "KIVO_CLIPBOARD_TEST_DISPLAY";
 
 // A loop that went this long without running is what the reader exists to prevent; a loaded
@@ -154,6 +156,11 @@ enum class Owner {
     stalls_after_targets,
     qt_program,
     qt_program_secret,
+    // on Wayland
+    wl_copy,
+    wl_copy_image,
+    wl_copy_stopped,
+    wl_cleared,
 };
 
 // The clipboard held by an owner of the kind asked for, for as long as the object lives.
@@ -225,11 +232,53 @@ public:
                     + process.readAllStandardError();
             return {};
         }
+        case Owner::wl_copy:
+        case Owner::wl_copy_image:
+        case Owner::wl_copy_stopped:
+        case Owner::wl_cleared:
+            return take_on_wayland(owner, text);
         }
         return QStringLiteral("no such owner");
     }
 
 private:
+    // wl-copy takes the clipboard through sway's data-control protocol, without a window, which
+    // wl-paste reads as well.
+    QString take_on_wayland(Owner owner, const QByteArray& text)
+    {
+        if (owner == Owner::wl_cleared) {
+            if (!run(QStringLiteral("wl-copy"), { "--clear" }).ok)
+                return QStringLiteral("wl-copy --clear failed");
+            return QTest::qWaitFor(
+                       [] { return !run(QStringLiteral("wl-paste"), { "--list-types" }).ok; },
+                       WAIT_MS)
+                ? QString()
+                : QStringLiteral("the clipboard still holds something");
+        }
+        const QString type = owner == Owner::wl_copy_image
+            ? QStringLiteral("image/png")
+            : QStringLiteral("text/plain;charset=utf-8");
+        start_child(process, QStringLiteral("wl-copy"), { "--foreground", "--type", type });
+        process.write(text);
+        process.closeWriteChannel();
+        if (!QTest::qWaitFor(
+                [&] {
+                    return run(QStringLiteral("wl-paste"), { "--list-types" })
+                               .out.split('\n')
+                               .contains(type.toUtf8())
+                        || process.state() == QProcess::NotRunning;
+                },
+                WAIT_MS)
+            || process.state() != QProcess::Running)
+            return "wl-copy did not take the clipboard: " + process.readAllStandardError();
+        if (owner == Owner::wl_copy_stopped) {
+            stopped = ::kill(static_cast<pid_t>(process.processId()), SIGSTOP) == 0;
+            if (!stopped)
+                return QStringLiteral("wl-copy could not be stopped");
+        }
+        return {};
+    }
+
     QProcess process;
     bool stopped = false;
     std::optional<StalledOwner> stalled;
@@ -278,6 +327,43 @@ struct Read {
 } // namespace
 
 Q_DECLARE_METATYPE(Owner)
+
+namespace {
+
+// One row of an owners table: the owner takes the clipboard, and the reader answers from the
+// event loop, which keeps running, with the owner's text or with nothing.
+void read_from_owner()
+{
+    QFETCH(Owner, owner);
+    QFETCH(QByteArray, text);
+    QFETCH(qulonglong, limit);
+    QFETCH(bool, read);
+    HeldClipboard clipboard;
+    const QString failure = clipboard.take(owner, text);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    Read reading;
+    const LoopWatch loop;
+    reading.start(limit);
+    QVERIFY2(!reading.answered_inside_read, "the answer came inside read()");
+    QTRY_VERIFY_WITH_TIMEOUT(reading.answer.has_value(), WAIT_MS);
+    const qint64 answered = reading.answered_after;
+    const qint64 longest = loop.longest();
+    qInfo("%s: answered after %lld ms; the event loop's longest gap meanwhile %lld ms",
+        QTest::currentDataTag(), static_cast<long long>(answered), static_cast<long long>(longest));
+    QVERIFY2(longest < BLOCKED_MS,
+        qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+    if (!read) {
+        if (reading.answer->has_value())
+            QFAIL(qPrintable(QStringLiteral("read %1 bytes").arg(reading.answer->value().size())));
+        return;
+    }
+    QVERIFY2(reading.answer->has_value(), "nothing was read");
+    QCOMPARE(reading.answer->value().size(), text.size());
+    QVERIFY2(reading.answer->value() == text, "the text read differs");
+}
+
+} // namespace
 
 class TestClipboardReaderX11 : public QObject {
     Q_OBJECT
@@ -329,36 +415,7 @@ void TestClipboardReaderX11::owners_data()
         << Owner::qt_program_secret << SHORT_TEXT << qulonglong { MiB } << false;
 }
 
-void TestClipboardReaderX11::owners()
-{
-    QFETCH(Owner, owner);
-    QFETCH(QByteArray, text);
-    QFETCH(qulonglong, limit);
-    QFETCH(bool, read);
-    HeldClipboard clipboard;
-    const QString failure = clipboard.take(owner, text);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-    Read reading;
-    const LoopWatch loop;
-    reading.start(limit);
-    QVERIFY2(!reading.answered_inside_read, "the answer came inside read()");
-    QTRY_VERIFY_WITH_TIMEOUT(reading.answer.has_value(), WAIT_MS);
-    const qint64 answered = reading.answered_after;
-    const qint64 longest = loop.longest();
-    qInfo("%s: answered after %lld ms; the event loop's longest gap meanwhile %lld ms",
-        QTest::currentDataTag(), static_cast<long long>(answered), static_cast<long long>(longest));
-    QVERIFY2(longest < BLOCKED_MS,
-        qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
-    if (!read) {
-        if (reading.answer->has_value())
-            QFAIL(qPrintable(QStringLiteral("read %1 bytes").arg(reading.answer->value().size())));
-        return;
-    }
-    QVERIFY2(reading.answer->has_value(), "nothing was read");
-    QCOMPARE(reading.answer->value().size(), text.size());
-    QVERIFY2(reading.answer->value() == text, "the text read differs");
-}
+void TestClipboardReaderX11::owners() { read_from_owner(); }
 
 void TestClipboardReaderX11::later_read_drops_the_earlier()
 {
@@ -431,15 +488,16 @@ void TestClipboardReaderX11::reader_removed_while_reading()
     QVERIFY(!answered);
 }
 
-// Under a Wayland compositor: the reader answers from the event loop, and the loop runs on.
-class TestClipboardReaderWayland : public QObject {
+// Under weston, which gives no window the keyboard focus without a keyboard, and so no client
+// the selection: the reader answers from the event loop, with nothing, and the loop runs on.
+class TestClipboardReaderWeston : public QObject {
     Q_OBJECT
 
 private slots:
     void answers_from_the_event_loop();
 };
 
-void TestClipboardReaderWayland::answers_from_the_event_loop()
+void TestClipboardReaderWeston::answers_from_the_event_loop()
 {
     QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     Read reading;
@@ -450,8 +508,88 @@ void TestClipboardReaderWayland::answers_from_the_event_loop()
     qInfo("weston: the event loop's longest gap while reading %lld ms",
         static_cast<long long>(loop.longest()));
     QVERIFY(loop.longest() < BLOCKED_MS);
-    // Nothing is read on Wayland (see ClipboardReader::read).
     QVERIFY(!reading.answer->has_value());
+}
+
+// Under sway, which focuses a new window and so sends its client the selection: wl-copy's
+// texts, and owners that hold none, never answer or offer too much.
+class TestClipboardReaderSway : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void owners_data();
+    void owners();
+    void later_read_drops_the_earlier();
+
+private:
+    // The window whose focus lets the compositor send this client the selection.
+    QLabel window { QStringLiteral("clipboard reader") };
+};
+
+void TestClipboardReaderSway::initTestCase()
+{
+    const QString missing = missing_tools({ "wl-copy", "wl-paste" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    window.resize(300, 100);
+    window.show();
+    // The focus comes once sway has mapped the window: a known text read tells that it has.
+    HeldClipboard clipboard;
+    const QString failure = clipboard.take(Owner::wl_copy, SHORT_TEXT);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    Read reading;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     reading.start(MiB);
+                     return QTest::qWaitFor([&] { return reading.answer.has_value(); }, WAIT_MS)
+                         && reading.answer->has_value();
+                 },
+                 WAIT_MS),
+        "the reader never got the selection: the window has no focus");
+}
+
+void TestClipboardReaderSway::owners_data()
+{
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qulonglong>("limit");
+    QTest::addColumn<bool>("read"); // whether the reader answers with `text`
+    const QByteArray large = large_text(8 * MiB);
+    const auto fits = static_cast<qulonglong>(SHORT_TEXT.size());
+    QTest::newRow("wl-copy, short text")
+        << Owner::wl_copy << SHORT_TEXT << qulonglong { MiB } << true;
+    QTest::newRow("wl-copy, text exactly at the limit")
+        << Owner::wl_copy << SHORT_TEXT << fits << true;
+    QTest::newRow("wl-copy, text a byte over the limit")
+        << Owner::wl_copy << SHORT_TEXT << fits - 1 << false;
+    QTest::newRow("wl-copy, 8 MiB") << Owner::wl_copy << large << qulonglong { 16 * MiB } << true;
+    QTest::newRow("wl-copy, 8 MiB over a 1 MiB limit")
+        << Owner::wl_copy << large << qulonglong { MiB } << false;
+    QTest::newRow("wl-copy, an image and no text")
+        << Owner::wl_copy_image << QByteArray("\x89PNG\r\n\x1a\n", 8) << qulonglong { MiB }
+        << false;
+    QTest::newRow("the clipboard cleared")
+        << Owner::wl_cleared << QByteArray() << qulonglong { MiB } << false;
+    QTest::newRow("wl-copy stopped by SIGSTOP")
+        << Owner::wl_copy_stopped << SHORT_TEXT << qulonglong { MiB } << false;
+}
+
+void TestClipboardReaderSway::owners() { read_from_owner(); }
+
+void TestClipboardReaderSway::later_read_drops_the_earlier()
+{
+    HeldClipboard clipboard;
+    const QString failure = clipboard.take(Owner::wl_copy, SHORT_TEXT);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    ClipboardReader reader;
+    int earlier = 0;
+    std::optional<std::optional<QByteArray>> later;
+    reader.read(MiB, [&](const std::optional<QByteArray>&) { ++earlier; });
+    reader.read(MiB, [&](std::optional<QByteArray> text) { later = std::move(text); });
+    QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), WAIT_MS);
+    QCOMPARE(later->value_or(QByteArray()), SHORT_TEXT);
+    QTest::qWait(500);
+    QCOMPARE(earlier, 0);
 }
 
 int main(int argc, char** argv)
@@ -462,7 +600,11 @@ int main(int argc, char** argv)
             TestClipboardReaderX11 test;
             return QTest::qExec(&test, argc, argv);
         }
-        TestClipboardReaderWayland test;
+        if (qEnvironmentVariable(DISPLAY_SERVER) == QLatin1String("sway")) {
+            TestClipboardReaderSway test;
+            return QTest::qExec(&test, argc, argv);
+        }
+        TestClipboardReaderWeston test;
         return QTest::qExec(&test, argc, argv);
     }
 
@@ -471,7 +613,23 @@ int main(int argc, char** argv)
     environment.insert(QString::fromLatin1(CHILD), QStringLiteral("1"));
     std::optional<XServer> x_server;
     std::optional<Weston> weston;
-    if (qEnvironmentVariable(DISPLAY_SERVER) == QLatin1String("weston")) {
+    std::optional<Sway> sway;
+    if (qEnvironmentVariable(DISPLAY_SERVER) == QLatin1String("sway")) {
+        const auto user = sway_user();
+        if (!user) {
+            std::fprintf(stderr, "no unprivileged user to run sway\n");
+            return 1;
+        }
+        sway.emplace(*user);
+        if (sway->socket.isEmpty()) {
+            std::fprintf(stderr, "sway did not start\n");
+            return 1;
+        }
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), sway->socket);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sway->runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    } else if (qEnvironmentVariable(DISPLAY_SERVER) == QLatin1String("weston")) {
         weston.emplace(false);
         if (weston->socket.isEmpty()) {
             std::fprintf(stderr, "weston did not start:\n%s\n", qPrintable(weston->log()));
