@@ -129,6 +129,7 @@ private slots:
     void sway_drag_data();
     void sway_drag();
     void sway_close_rounds();
+    void sway_clipboard_verdict();
     void mutter_pings_answered_while_digesting();
 };
 
@@ -290,6 +291,47 @@ void TestCompositors::sway_close_rounds()
         times.push_back(*time);
     }
     report("sway, Wayland", times);
+}
+
+// Under sway, which gives a new window the keyboard and so its client the clipboard: the digest
+// of a typed text compared with what another Wayland program holds there, the verdict told to a
+// screen reader.
+void TestCompositors::sway_clipboard_verdict()
+{
+    const QString missing = missing_tools({ "wl-copy", "wl-paste" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const auto user = sway_user();
+    if (!user)
+        QSKIP("no unprivileged user to run sway");
+    const SwayDesktop desktop(*user);
+    QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
+    const AccessibilityBus& accessibility = *desktop.buses.accessibility;
+    QProcessEnvironment on_sway = QProcessEnvironment::systemEnvironment();
+    on_sway.insert(QStringLiteral("WAYLAND_DISPLAY"), desktop.sway.socket);
+    on_sway.insert(QStringLiteral("XDG_RUNTIME_DIR"), desktop.sway.runtime.path());
+    // wl-copy holds the clipboard through sway's data-control protocol, without a window.
+    QProcess owner;
+    owner.setProcessEnvironment(on_sway);
+    start_child(owner, QStringLiteral("wl-copy"), { "--foreground" });
+    // FIPS 180-2, appendix B.1: SHA-256 of "abc".
+    owner.write("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    owner.closeWriteChannel();
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return run(QStringLiteral("wl-paste"), { "--list-types" }, {}, on_sway).ok; },
+            WAIT_MS),
+        "wl-copy did not take the clipboard");
+
+    Kivo kivo(desktop.sway.socket, {}, desktop.buses.session->address);
+    const qint64 pid = kivo.process.processId();
+    const auto field = accessibility.wait_for(pid, QStringLiteral("Text to digest"), Role::text);
+    QVERIFY2(field && accessibility.set_text(*field, QStringLiteral("abc")), "no text entered");
+    const auto button = accessibility.wait_for(pid, QStringLiteral("Kivo text"), Role::push_button);
+    QVERIFY2(button && accessibility.press(*button), "\"Kivo text\" was not pressed");
+    QVERIFY2(
+        accessibility.wait_for(pid, QStringLiteral("The digest matches the one on the clipboard")),
+        "no verdict told");
+    stop_child(owner);
 }
 
 // GNOME pings a window as the pointer moves over it and offers to end a program that leaves a
