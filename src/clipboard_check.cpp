@@ -50,8 +50,12 @@ void ClipboardCheck::hide()
 {
     reader.cancel();
     verdict.hide();
-    verdict.setAccessibleName(QString());
-    result_box.setAccessibleDescription(result_box_description);
+    // Only when it changes: a screen reader speaks the focused box's description again at each
+    // change, and Orca 43 speaks nothing more in that moment, not even the copy notice.
+    if (!verdict.accessibleName().isEmpty())
+        verdict.setAccessibleName(QString());
+    if (result_box.accessibleDescription() != result_box_description)
+        result_box.setAccessibleDescription(result_box_description);
 }
 
 void ClipboardCheck::show(const QByteArray& text)

@@ -351,7 +351,8 @@ MainWindow::MainWindow()
     label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);
     filelocationlabel = label(this, layout::filelocationlabel, FIELD_TEXT, Qt::AlignLeft);
 
-    hashinfolabel = label(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
+    // A notification too, so that a screen reader speaks each result as its line shows.
+    hashinfolabel = notice(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
     copiedlabel = notice(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
     fit_label(*copiedlabel);
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
@@ -397,7 +398,14 @@ void MainWindow::set_result_text(const QString& text)
     hashedresultbox->setPlainText(text);
 }
 
-void MainWindow::set_info_line(const QString& text) { hashinfolabel->setText(text); }
+void MainWindow::set_info_line(const QString& text)
+{
+    hashinfolabel->setText(text);
+    hashinfolabel->setAccessibleName(text);
+    // Shown anew, on the screen as it was, and spoken; a blank line has nothing to say.
+    hashinfolabel->hide();
+    hashinfolabel->setVisible(!text.isEmpty());
+}
 
 void MainWindow::digest_shown(const QString& algorithm, const QString& digest, const QString& path)
 {

@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void spoken_data();
     void spoken();
+    void result_line_is_a_notification();
     void result_read_by_caret_data();
     void result_read_by_caret();
 };
@@ -67,6 +68,23 @@ void TestAccessibility::spoken()
     QCOMPARE(int(accessible->role()), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// Each new info line shows anew as a notification named by its text, which a screen reader
+// speaks as it shows; a blank one does not show.
+void TestAccessibility::result_line_is_a_notification()
+{
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    QWidget* line = control(root, "hashinfolabel");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+    QVERIFY(!line->isVisible());
+    root.set_info_line(QStringLiteral("sha256 hash for input 'abc'"));
+    QVERIFY(line->isVisible());
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("sha256 hash for input 'abc'"));
+    root.set_info_line(QString());
+    QVERIFY(!line->isVisible());
 }
 
 void TestAccessibility::result_read_by_caret_data()

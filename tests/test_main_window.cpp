@@ -676,7 +676,8 @@ void TestMainWindow::accessible_roles_and_names_data()
     // Lines that speak their current text.
     QTest::newRow("path line") << "filelocationlabel" << QAccessible::StaticText
                                << "No file selected.";
-    QTest::newRow("info line") << "hashinfolabel" << QAccessible::StaticText
+    // A notification, spoken as each new line shows.
+    QTest::newRow("info line") << "hashinfolabel" << QAccessible::Notification
                                << "sha256 hash for input 'abc'";
 }
 
