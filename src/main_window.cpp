@@ -263,6 +263,12 @@ QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
     auto* combo = new ChoiceBox(parent, std::move(on_choice));
     combo->setAccessibleName(MainWindow::tr("Algorithm"));
     combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
+    // On Linux Qt names an editable box by its text and leaves its name to the label it is the
+    // buddy of: a label that never shows, so that a screen reader says "Algorithm".
+    auto* name = new QLabel(MainWindow::tr("Algorithm"), parent);
+    name->setObjectName(QStringLiteral("algorithmlabel"));
+    name->setBuddy(combo);
+    name->hide();
     // Field, body and both bevel edges in one colour: the box shows flat.
     combo->setStyleSheet(
         QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %1; }")

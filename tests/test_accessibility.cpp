@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void spoken_data();
     void spoken();
+    void drop_down_box_is_labelled();
     void result_line_is_a_notification();
     void result_read_by_caret_data();
     void result_read_by_caret();
@@ -68,6 +69,19 @@ void TestAccessibility::spoken()
     QCOMPARE(int(accessible->role()), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// On Linux Qt names an editable drop-down box by its text; a screen reader takes its name from
+// the label it is the buddy of.
+void TestAccessibility::drop_down_box_is_labelled()
+{
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(control(root, "combo"));
+    QStringList labels;
+    for (const auto& [label, relation] : box->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    QCOMPARE(labels, QStringList { QStringLiteral("Algorithm") });
 }
 
 // Each new info line shows anew as a notification named by its text, which a screen reader

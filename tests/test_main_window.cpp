@@ -181,9 +181,9 @@ void TestMainWindow::later_controls_lie_above_earlier_ones()
     }
     QCOMPARE(stacking,
         QStringList({ "title_bar", "window", "btndummy1", "btndummy2", "btndummy3", "btndummy4",
-            "btndummy5", "btndummy6", "hashtext", "combo", "btnopenfile", "btn", "btnhashfile",
-            "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel", "copiedlabel",
-            "verdictlabel" }));
+            "btndummy5", "btndummy6", "hashtext", "combo", "algorithmlabel", "btnopenfile", "btn",
+            "btnhashfile", "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel",
+            "copiedlabel", "verdictlabel" }));
 }
 
 void TestMainWindow::drop_down_list_order()
