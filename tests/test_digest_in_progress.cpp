@@ -58,12 +58,6 @@ struct Seen {
     int busy_cursor = 0;
 };
 
-bool busy_cursor_shows()
-{
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    return cursor && cursor->shape() == Qt::WaitCursor;
-}
-
 // Runs `command` with a timer that fires whenever the event loop is free to fire it, and
 // returns what it saw; `on_fire` runs each time too.
 template <typename Command> Seen watched(Command command, const std::function<void()>& on_fire = {})
@@ -87,16 +81,10 @@ template <typename Command> Seen watched(Command command, const std::function<vo
     return seen;
 }
 
-// How many of the program's open files are the file at `path`: one while it is digested.
-int times_open(const QString& path)
+// Whether this program has the file at `path` open: while it digests it.
+bool is_open(const QString& path)
 {
-    const QString file = QFileInfo(path).canonicalFilePath();
-    int open = 0;
-    for (const QFileInfo& descriptor :
-        QDir(QStringLiteral("/proc/self/fd"))
-            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        open += descriptor.symLinkTarget() == file ? 1 : 0;
-    return open;
+    return has_open(QCoreApplication::applicationPid(), QFileInfo(path).canonicalFilePath());
 }
 
 QString result_box(const MainWindow& root)
@@ -110,21 +98,6 @@ QString info_line(const MainWindow& root) { return control<QLabel>(root, "hashin
 void press(const MainWindow& root, const QByteArray& name)
 {
     control<QPushButton>(root, name.constData())->click();
-}
-
-// Runs `action` once, from the first pass of events inside the next file digest.
-void inside_next_digest(QObject& context, std::function<void()> action)
-{
-    auto* timer = new QTimer(&context);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
-        if (!busy_cursor_shows())
-            return;
-        timer->deleteLater();
-        timer->stop();
-        action();
-    });
-    timer->start();
 }
 
 // Posts an event whenever the event loop lets timers through, as a screen reader's reads do: a
@@ -164,7 +137,7 @@ void choose_in_next_dialog(
             return;
         timer->deleteLater();
         timer->stop();
-        seen = { true, times_open(digested) > 0, busy_cursor_shows() };
+        seen = { true, is_open(digested), busy_cursor_shows() };
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept(); // public as a QDialog's
     });
@@ -217,7 +190,7 @@ void TestDigestInProgress::events_go_through_while_a_file_is_read()
     QVERIFY2(seen.while_digesting >= 2, qPrintable(QString::number(seen.while_digesting)));
     QVERIFY(posted_ran);
     QCOMPARE(display.result, LARGE_FILE_DIGEST);
-    QCOMPARE(times_open(path), 0);
+    QVERIFY(!is_open(path));
 }
 
 void TestDigestInProgress::busy_cursor_until_the_digest_ends_data()

@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -18,8 +17,9 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -324,21 +324,14 @@ void TestFileDrop::refused_while_a_file_is_digested()
     const QString big = zero_file(folder + "/zeros", qint64 { 1 } << 24);
     QVERIFY(!big.isEmpty());
     QVERIFY(drop_file(root, big));
-    bool refused = false;
-    QTimer watcher;
-    watcher.setInterval(0);
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        if (!cursor || cursor->shape() != Qt::WaitCursor)
-            return;
-        watcher.stop();
+    std::optional<bool> refused;
+    inside_next_digest(root, [&] {
         refused = !drop_on(root, *data, point).droppable && path_line(root) == folder + "/z..."
             && input_text(root).isEmpty();
     });
-    watcher.start();
     click(control(root, "btnhashfile"));
-    QVERIFY(refused);
-    QVERIFY(!watcher.isActive());
+    QVERIFY(refused.has_value());
+    QVERIFY(*refused);
     QVERIFY(drop_on(root, *data, point).droppable);
     if (text)
         QCOMPARE(input_text(root), QStringLiteral("dropped text"));

@@ -3,9 +3,12 @@
 // hit-testing decides which control gets the press.
 #pragma once
 
+#include <QCursor>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -58,4 +61,26 @@ inline void click(const QWidget* widget)
     QDropEvent drop(panel, Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(root.windowHandle(), &drop);
     return drop.isAccepted();
+}
+
+// Whether a file digest is in progress: it shows the busy cursor from its start to its end.
+inline bool busy_cursor_shows()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// Runs `action` once, from the first pass of events inside the next file digest.
+template <typename Action> void inside_next_digest(QObject& context, Action action)
+{
+    auto* timer = new QTimer(&context);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
+        if (!busy_cursor_shows())
+            return;
+        timer->deleteLater();
+        timer->stop();
+        action();
+    });
+    timer->start();
 }

@@ -363,6 +363,24 @@ void read_from_owner()
     QVERIFY2(reading.answer->value() == text, "the text read differs");
 }
 
+// A second read while the first is on its way: only the second answers, with `owner`'s text.
+void later_read_drops_the_earlier(Owner owner)
+{
+    HeldClipboard clipboard;
+    const QString failure = clipboard.take(owner, SHORT_TEXT);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    ClipboardReader reader;
+    int earlier = 0;
+    std::optional<std::optional<QByteArray>> later;
+    reader.read(MiB, [&](const std::optional<QByteArray>&) { ++earlier; });
+    reader.read(MiB, [&](std::optional<QByteArray> text) { later = std::move(text); });
+    QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), WAIT_MS);
+    QCOMPARE(later->value_or(QByteArray()), SHORT_TEXT);
+    // The owner answers within milliseconds: an earlier answer still to come would have come.
+    QTest::qWait(500);
+    QCOMPARE(earlier, 0);
+}
+
 } // namespace
 
 class TestClipboardReaderX11 : public QObject {
@@ -419,19 +437,7 @@ void TestClipboardReaderX11::owners() { read_from_owner(); }
 
 void TestClipboardReaderX11::later_read_drops_the_earlier()
 {
-    HeldClipboard clipboard;
-    const QString failure = clipboard.take(Owner::xclip, SHORT_TEXT);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    ClipboardReader reader;
-    int earlier = 0;
-    std::optional<std::optional<QByteArray>> later;
-    reader.read(MiB, [&](const std::optional<QByteArray>&) { ++earlier; });
-    reader.read(MiB, [&](std::optional<QByteArray> text) { later = std::move(text); });
-    QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), WAIT_MS);
-    QCOMPARE(later->value_or(QByteArray()), SHORT_TEXT);
-    // xclip answers within milliseconds: an earlier answer still to come would have come.
-    QTest::qWait(500);
-    QCOMPARE(earlier, 0);
+    ::later_read_drops_the_earlier(Owner::xclip);
 }
 
 void TestClipboardReaderX11::cancel_drops_the_read()
@@ -578,18 +584,7 @@ void TestClipboardReaderSway::owners() { read_from_owner(); }
 
 void TestClipboardReaderSway::later_read_drops_the_earlier()
 {
-    HeldClipboard clipboard;
-    const QString failure = clipboard.take(Owner::wl_copy, SHORT_TEXT);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    ClipboardReader reader;
-    int earlier = 0;
-    std::optional<std::optional<QByteArray>> later;
-    reader.read(MiB, [&](const std::optional<QByteArray>&) { ++earlier; });
-    reader.read(MiB, [&](std::optional<QByteArray> text) { later = std::move(text); });
-    QTRY_VERIFY_WITH_TIMEOUT(later.has_value(), WAIT_MS);
-    QCOMPARE(later->value_or(QByteArray()), SHORT_TEXT);
-    QTest::qWait(500);
-    QCOMPARE(earlier, 0);
+    ::later_read_drops_the_earlier(Owner::wl_copy);
 }
 
 int main(int argc, char** argv)

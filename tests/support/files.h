@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +19,17 @@ inline QString write_file(const QString& path, const QByteArray& bytes)
     QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     return written ? path : QString();
+}
+
+// Whether the process `pid` has the file `path` open now.
+inline bool has_open(qint64 pid, const QString& path)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& descriptor :
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (descriptor.symLinkTarget() == path)
+            return true;
+    return false;
 }
 
 // Makes the file at `path` `size` zero bytes long, sparse, so that even gigabytes cost no disk

@@ -57,16 +57,6 @@ QByteArray reference_digest(const QStringList& command, const QByteArray& bytes)
     return result.ok ? result.out.left(result.out.indexOf(' ')) : QByteArray();
 }
 
-bool has_open(qint64 pid, const QString& path)
-{
-    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& descriptor :
-        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (descriptor.symLinkTarget() == path)
-            return true;
-    return false;
-}
-
 QString missing_tools(const QStringList& tools)
 {
     QStringList missing;

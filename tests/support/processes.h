@@ -37,9 +37,6 @@ Run run(const QString& program, const QStringList& arguments, const QByteArray& 
 // as of {"sha256sum"} or {"rhash", "--sha3-512", "-"}; empty when the tool failed.
 QByteArray reference_digest(const QStringList& command, const QByteArray& bytes);
 
-// Whether the process `pid` has the file `path` open now.
-bool has_open(qint64 pid, const QString& path);
-
 // Which of the `tools` are not installed, as a test's failure message says it; empty when all
 // are.
 QString missing_tools(const QStringList& tools);
