@@ -56,6 +56,8 @@ void CommandGate::run_to_completion(const std::function<void()>& command)
     if (before_each)
         before_each();
     command();
+    if (after_each)
+        after_each();
     running = false;
     // From the event loop, so that the command has returned all the way; with the gate as
     // context, so that nothing runs once the window is gone.

@@ -57,12 +57,16 @@ public:
     // Runs `hook` before each command.
     void before_each_command(std::function<void()> hook) { before_each = std::move(hook); }
 
+    // Runs `hook` after each command, before the next can run.
+    void after_each_command(std::function<void()> hook) { after_each = std::move(hook); }
+
 private:
     void run_to_completion(const std::function<void()>& command);
     void run_next();
 
     bool running = false;
     std::function<void()> before_each;
+    std::function<void()> after_each;
     std::deque<std::function<void()>> waiting;
     HeldKeys held_keys;
 };

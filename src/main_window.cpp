@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "clipboard_check.h"
+#include "commands/descriptions.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -369,6 +371,7 @@ MainWindow::MainWindow()
     auto* verdictlabel = notice(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
     clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
     gate.before_each_command([this] { clipboard_check->hide(); });
+    gate.after_each_command([this] { speak_new_result(); });
     connect(
         QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode == QClipboard::Clipboard && !copying)
@@ -402,20 +405,44 @@ void MainWindow::set_result_text(const QString& text)
     // The box is read-only to the user only; the whole content is replaced and shown from its
     // first line, with no undo history.
     hashedresultbox->setPlainText(text);
+    new_result = text;
 }
 
 void MainWindow::set_info_line(const QString& text)
 {
     hashinfolabel->setText(text);
-    hashinfolabel->setAccessibleName(text);
-    // Shown anew, on the screen as it was, and spoken; a blank line has nothing to say.
+    // Shown anew, on the screen as it was, to be spoken (see speak_new_result).
     hashinfolabel->hide();
     hashinfolabel->setVisible(!text.isEmpty());
+    new_info_line = true;
 }
 
 void MainWindow::digest_shown(const QString& algorithm, const QString& digest, const QString& path)
 {
+    new_result = spoken_digest(digest);
     clipboard_check->digest_shown(algorithm, digest, path);
+}
+
+// Qt 6.4 has no way to hand a screen reader a sentence to speak; it speaks a notification as it
+// shows. So the info line, once a command has shown a new result, is named by the line and
+// described by the result, or named by the result when the line is blank or was not written, as
+// under "?", and shows anew. A blank line looks the same shown as hidden.
+void MainWindow::speak_new_result()
+{
+    const bool line_shown_anew = std::exchange(new_info_line, false) && hashinfolabel->isVisible();
+    QString name = line_shown_anew ? hashinfolabel->text() : QString();
+    QString description = std::exchange(new_result, std::nullopt).value_or(QString());
+    if (name.isEmpty())
+        std::swap(name, description);
+    if (name.trimmed().isEmpty())
+        return;
+    // The screen reader asks for both once the event loop runs again, after this.
+    hashinfolabel->setAccessibleName(name);
+    hashinfolabel->setAccessibleDescription(description);
+    if (!line_shown_anew) {
+        hashinfolabel->hide();
+        hashinfolabel->show();
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -200,10 +200,11 @@ void ResultBox::keyPressEvent(QKeyEvent* event)
     if (const std::optional<QTextCursor::MoveOperation> move = caret_move(*event)) {
         event->accept();
         const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-        for (int line = 0; line < (page ? layout::TEXT_FIELD_LINES : 1); ++line)
-            moveCursor(*move);
-        QAccessibleTextCursorEvent moved(this, textCursor().position());
-        QAccessible::updateAccessibility(&moved);
+        QTextCursor caret = textCursor();
+        caret.movePosition(*move, QTextCursor::MoveAnchor, page ? layout::TEXT_FIELD_LINES : 1);
+        // In one step, which Qt tells a screen reader of: a page is spoken from where it ends.
+        setTextCursor(caret);
+        ensureCursorVisible();
         return;
     }
     TextField::keyPressEvent(event);

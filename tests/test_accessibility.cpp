@@ -4,11 +4,14 @@
 // a screen reader speaks as they show.
 #include "application.h"
 #include "main_window.h"
+#include "shell/about.h"
 #include "window_helpers.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 class TestAccessibility : public QObject {
@@ -19,7 +22,8 @@ private slots:
     void spoken_data();
     void spoken();
     void drop_down_box_is_labelled();
-    void result_line_is_a_notification();
+    void each_result_is_spoken_data();
+    void each_result_is_spoken();
     void result_read_by_caret_data();
     void result_read_by_caret();
 };
@@ -84,21 +88,76 @@ void TestAccessibility::drop_down_box_is_labelled()
     QCOMPARE(labels, QStringList { QStringLiteral("Algorithm") });
 }
 
-// Each new info line shows anew as a notification named by its text, which a screen reader
-// speaks as it shows; a blank one does not show.
-void TestAccessibility::result_line_is_a_notification()
+namespace {
+
+// Counts the times a widget shows.
+class Shows : public QObject {
+public:
+    explicit Shows(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestAccessibility::each_result_is_spoken_data()
 {
+    QTest::addColumn<QString>("algorithm");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    // FIPS 180-2, appendix B.1.
+    QTest::newRow("a digest, spelt out")
+        << "sha256"
+        << "abc" << QByteArray("btn") << "sha256 hash for input 'abc'"
+        << "b, a, 7, 8. 1, 6, b, f. 8, f, 0, 1. c, f, e, a. "
+           "4, 1, 4, 1. 4, 0, d, e. 5, d, a, e. 2, 2, 2, 3. "
+           "b, 0, 0, 3. 6, 1, a, 3. 9, 6, 1, 7. 7, a, 9, c. "
+           "b, 4, 1, 0. f, f, 6, 1. f, 2, 0, 0. 1, 5, a, d.";
+    QTest::newRow("the info line alone")
+        << "sha256"
+        << "" << QByteArray("btnhashfile") << "You need to select a file first" << QString();
+    QTest::newRow("the result box alone")
+        << "nope"
+        << "abc" << QByteArray("btn") << "There is no spoon" << QString();
+    QTest::newRow("the about text")
+        << "sha256"
+        << "" << QByteArray("other_button") << about_text() << QString();
+}
+
+// The info line shows anew once each command has shown its result: a screen reader speaks it as
+// a notification, named and described as it is told. Under "?" the line stays blank to the eye.
+void TestAccessibility::each_result_is_spoken()
+{
+    QFETCH(QString, algorithm);
+    QFETCH(QString, input);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
     MainWindow root;
     QVERIFY(show_exposed(root));
-    QWidget* line = control(root, "hashinfolabel");
+    auto* line = control<QLabel>(root, "hashinfolabel");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
     QCOMPARE(accessible->role(), QAccessible::Notification);
-    QVERIFY(!line->isVisible());
-    root.set_info_line(QStringLiteral("sha256 hash for input 'abc'"));
+    control<QComboBox>(root, "combo")->setEditText(algorithm);
+    control<QPlainTextEdit>(root, "hashtext")->setPlainText(input);
+    const QRect line_box = line->geometry();
+    const QImage before = root.grab(line_box).toImage();
+    const Shows shows(*line);
+    click(control(root, button.constData()));
+    QCOMPARE(shows.count, 1);
     QVERIFY(line->isVisible());
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("sha256 hash for input 'abc'"));
-    root.set_info_line(QString());
-    QVERIFY(!line->isVisible());
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    if (line->text().isEmpty())
+        QCOMPARE(root.grab(line_box).toImage(), before);
 }
 
 void TestAccessibility::result_read_by_caret_data()

@@ -14,6 +14,8 @@ private slots:
     void input_descriptions();
     void file_descriptions_data();
     void file_descriptions();
+    void spoken_digests_data();
+    void spoken_digests();
 };
 
 void TestDescriptions::shorten_data()
@@ -104,6 +106,29 @@ void TestDescriptions::file_descriptions()
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(file_description(algorithm, path), expected);
+}
+
+void TestDescriptions::spoken_digests_data()
+{
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("one group") << "ba78"
+                               << "b, a, 7, 8.";
+    QTest::newRow("md5 of nothing")
+        << "d41d8cd98f00b204e9800998ecf8427e"
+        << "d, 4, 1, d. 8, c, d, 9. 8, f, 0, 0. b, 2, 0, 4. e, 9, 8, 0. 0, 9, 9, 8. e, c, f, 8. "
+           "4, 2, 7, e.";
+    QTest::newRow("a short last group") << "abcdef"
+                                        << "a, b, c, d. e, f.";
+}
+
+void TestDescriptions::spoken_digests()
+{
+    QFETCH(QString, digest);
+    QFETCH(QString, spoken);
+    QCOMPARE(spoken_digest(digest), spoken);
 }
 
 QTEST_GUILESS_MAIN(TestDescriptions)

@@ -41,6 +41,19 @@ QString file_description(const QString& algorithm, const QString& path)
     return info_line(algorithm + QStringLiteral(" hash for file ") + path);
 }
 
+QString spoken_digest(const QString& digest)
+{
+    constexpr qsizetype GROUP = 4;
+    QStringList groups;
+    for (qsizetype start = 0; start < digest.size(); start += GROUP) {
+        QStringList characters;
+        for (const QChar character : digest.mid(start, GROUP))
+            characters << character;
+        groups << characters.join(QStringLiteral(", ")) + u'.';
+    }
+    return groups.join(u' ');
+}
+
 namespace {
 
 QStringList names(const std::vector<std::string_view>& algorithms)

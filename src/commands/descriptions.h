@@ -21,6 +21,10 @@ QString input_description(const QString& algorithm, const QString& input);
 // The info line after digesting a file: "<algorithm> hash for file <path>", shortened likewise.
 QString file_description(const QString& algorithm, const QString& path);
 
+// A digest as a screen reader speaks it: in groups of four characters, each one on its own, as
+// in "b, a, 7, 8. 1, 6, b, f." A lone "a" among spaces would be spoken as the article.
+QString spoken_digest(const QString& digest);
+
 // The clipboard's verdict on the digest shown, as the window shows it: a glyph and words, told
 // apart without colour. "✔ Matches the clipboard", "✘ Differs from the clipboard", or
 // "⚠ Clipboard: sha1" (and "blake2b/sha3_512/sha512" where the length alone tells).
