@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// The real program with the GNOME screen reader, Orca, as a blind user meets it: under openbox in
+// an Xvfb of the test's own, driven by the keyboard alone. What Orca says is read from its debug
+// file; its speech goes through speech-dispatcher to libao's null driver, so nothing sounds.
+#include "compositors.h"
+#include "kivo_on_x11.h"
+#include "processes.h"
+#include "x_server.h"
+#include "x_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Orca with a home of its own: its settings, speech-dispatcher's and libao's. Orca writes its
+// debug record through a buffered Python file, which writes out each line at once only to a
+// terminal: so the record goes to a pseudo-terminal, whose other end the test reads as it comes.
+class Orca {
+public:
+    explicit Orca(const QString& session_bus)
+        : terminal(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK))
+    {
+        termios raw {};
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0
+            || tcgetattr(terminal, &raw) != 0)
+            qFatal("no pseudo-terminal for Orca's record");
+        cfmakeraw(&raw); // lines end in "\n" alone
+        tcsetattr(terminal, TCSANOW, &raw);
+        const QString config = home.filePath(QStringLiteral(".config"));
+        QDir().mkpath(config + "/speech-dispatcher");
+        write(home.filePath(QStringLiteral(".libao")), "default_driver=null\n");
+        write(config + "/speech-dispatcher/speechd.conf", "AudioOutputMethod \"libao\"\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_bus);
+        process.setProcessEnvironment(environment);
+        start_child(process, QStringLiteral("orca"),
+            { "--replace", "--debug-file=" + QString::fromLocal8Bit(ptsname(terminal)) });
+        // Read as it comes, so that Orca never waits on a full terminal.
+        QObject::connect(&reader, &QSocketNotifier::activated, [this] { read_record(); });
+    }
+
+    ~Orca()
+    {
+        stop_child(process);
+        // speech-dispatcher leaves Orca to run on its own; its socket is in this runtime folder.
+        run(QStringLiteral("pkill"), { "-f", runtime.path() });
+        close(terminal);
+    }
+
+    Orca(const Orca&) = delete;
+    Orca& operator=(const Orca&) = delete;
+
+    // Everything Orca has said so far, in order; an utterance may span lines.
+    QStringList said()
+    {
+        read_record();
+        static const QRegularExpression speech(QStringLiteral("SPEECH OUTPUT: '(.*?)' ?\\{"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QStringList utterances;
+        for (const QRegularExpressionMatch& match : speech.globalMatch(QString::fromUtf8(record)))
+            utterances << match.captured(1).trimmed();
+        return utterances;
+    }
+
+    // Waits until Orca has said `utterance` after the first `after` things it said; the count of
+    // what it has said by then, or -1.
+    qsizetype wait_to_say(const QString& utterance, qsizetype after)
+    {
+        qsizetype at = -1;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const QStringList all = said();
+                for (qsizetype i = after; i < all.size(); ++i)
+                    if (all[i].startsWith(utterance)) {
+                        at = i + 1;
+                        return true;
+                    }
+                return false;
+            },
+            WAIT_MS));
+        return at;
+    }
+
+    // Keeps the whole record in the working folder; its path.
+    QString keep_record()
+    {
+        read_record();
+        QFile kept(QStringLiteral("orca-record.txt"));
+        if (!kept.open(QIODevice::WriteOnly) || kept.write(record) != record.size())
+            return QStringLiteral("(not kept)");
+        return QFileInfo(kept).absoluteFilePath();
+    }
+
+private:
+    void read_record()
+    {
+        char chunk[65536];
+        ssize_t length = 0;
+        // Until nothing is waiting (EAGAIN), or no one holds the other end (EIO).
+        while ((length = ::read(terminal, chunk, sizeof chunk)) > 0)
+            record.append(chunk, length);
+    }
+
+    static void write(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+
+    int terminal;
+    QSocketNotifier reader { terminal, QSocketNotifier::Read };
+    QByteArray record;
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QProcess process;
+};
+
+} // namespace
+
+class TestOrca : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keyboard_alone();
+
+private:
+    XServer x_server;
+    WindowManager window_manager;
+    std::optional<SessionBus> session;
+    QTemporaryDir bus_folder;
+};
+
+void TestOrca::initTestCase()
+{
+    const QString missing
+        = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "pkill" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
+    qputenv("DISPLAY", x_server.display().toLatin1());
+    QVERIFY2(
+        window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
+    QVERIFY2(!session.emplace(bus_folder.path()).address.isEmpty(), "no session bus");
+}
+
+// Each step as Orca speaks it, a key once Orca has spoken of the last, as a user listens: the
+// input field and how to leave it, the controls, a new result spelt out and the clipboard's
+// verdict on it, the result box read a character and a line at a time, the copy, the title bar's
+// buttons, the about text, and the focus back from the file dialog.
+void TestOrca::keyboard_alone()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0) > 0, "Orca did not start");
+    // SHA-256 of "abc" (FIPS 180-2, appendix B.1), as a download's page gives it.
+    const ClipboardOwner download(
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QVERIFY(download.holds_text());
+    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
+        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
+    qsizetype heard = 0;
+    const auto hears = [&](const QString& utterance) {
+        heard = orca.wait_to_say(utterance, heard);
+        if (heard < 0)
+            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
+                qPrintable(orca.keep_record()));
+        return heard > 0;
+    };
+    // `keys` as xdotool's `key` takes them, or a whole xdotool command.
+    const auto step = [&](QStringList keys, const QString& utterance) {
+        if (!keys.startsWith(QStringLiteral("keydown")))
+            keys = QStringList { "key", "--delay", "200" } + keys;
+        return xdo(keys) && hears(utterance);
+    };
+    QVERIFY(hears(QStringLiteral("Text to digest text")));
+    QVERIFY(hears(QStringLiteral("Ctrl+Tab goes to the next control")));
+    QVERIFY(xdo({ "type", "abc" }));
+    QVERIFY(step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification sha256 hash for input 'abc'")));
+    QVERIFY(hears(QStringLiteral("b, a, 7, 8. 1, 6, b, f. 8, f, 0, 1.")));
+    QVERIFY(hears(QStringLiteral("notification The digest matches the one on the clipboard")));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(step({ "Right", "Right" }, QStringLiteral("7")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+
+    // On round to the title bar's buttons, and the about text, read to its last line.
+    QVERIFY(step({ "Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Close push button")));
+    QVERIFY(step({ "shift+Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification Kivo v")));
+    QVERIFY(orca.said()[heard - 1].endsWith(
+        QStringLiteral("Digests are computed by OpenSSL; the window by Qt.")));
+    QVERIFY(step({ "shift+Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(step({ "Down", "Down", "Down" },
+        QStringLiteral("Kivo computes the message digest of a text or of a file.")));
+    // Held until Orca has spoken: it takes the key for Ctrl+End only while Ctrl is down.
+    QVERIFY(step({ "keydown", "ctrl", "key", "End" },
+        QStringLiteral("Digests are computed by OpenSSL; the window by Qt.")));
+    QVERIFY(xdo({ "keyup", "ctrl" }));
+
+    // The file dialog and back, a few times: the focus is spoken again where it was.
+    QVERIFY(step({ "Tab", "Tab", "Tab" }, QStringLiteral("open push button")));
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(step({ "space" }, QStringLiteral("Open dialog")));
+        QVERIFY(step({ "Escape" }, QStringLiteral("open push button")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestOrca)
+#include "test_orca.moc"
