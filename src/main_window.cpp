@@ -370,8 +370,12 @@ MainWindow::MainWindow()
     // inside another; each command takes the verdict away first.
     auto* verdictlabel = notice(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
     clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
-    gate.before_each_command([this] { clipboard_check->hide(); });
-    gate.after_each_command([this] { speak_new_result(); });
+    gate.before_each_command([this] {
+        clipboard_check->hide();
+        new_result.reset();
+        new_info_line = false;
+    });
+    gate.after_each_command([this] { show_new_result(); });
     connect(
         QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
             if (mode == QClipboard::Clipboard && !copying)
@@ -410,10 +414,8 @@ void MainWindow::set_result_text(const QString& text)
 
 void MainWindow::set_info_line(const QString& text)
 {
+    // Shown once the command has run (see show_new_result).
     hashinfolabel->setText(text);
-    // Shown anew, on the screen as it was, to be spoken (see speak_new_result).
-    hashinfolabel->hide();
-    hashinfolabel->setVisible(!text.isEmpty());
     new_info_line = true;
 }
 
@@ -424,25 +426,21 @@ void MainWindow::digest_shown(const QString& algorithm, const QString& digest, c
 }
 
 // Qt 6.4 has no way to hand a screen reader a sentence to speak; it speaks a notification as it
-// shows. So the info line, once a command has shown a new result, is named by the line and
-// described by the result, or named by the result when the line is blank or was not written, as
-// under "?", and shows anew. A blank line looks the same shown as hidden.
-void MainWindow::speak_new_result()
+// shows. So once a command has shown a new result, the info line shows anew, on the screen as it
+// was, named by the line and described by the result; named by the result when the line is
+// blank or was not written, as under "?". A blank line looks the same shown as hidden.
+void MainWindow::show_new_result()
 {
-    const bool line_shown_anew = std::exchange(new_info_line, false) && hashinfolabel->isVisible();
-    QString name = line_shown_anew ? hashinfolabel->text() : QString();
-    QString description = std::exchange(new_result, std::nullopt).value_or(QString());
+    if (!new_info_line && !new_result)
+        return;
+    QString name = new_info_line ? hashinfolabel->text() : QString();
+    QString description = new_result.value_or(QString());
     if (name.isEmpty())
         std::swap(name, description);
-    if (name.trimmed().isEmpty())
-        return;
-    // The screen reader asks for both once the event loop runs again, after this.
+    hashinfolabel->hide();
     hashinfolabel->setAccessibleName(name);
     hashinfolabel->setAccessibleDescription(description);
-    if (!line_shown_anew) {
-        hashinfolabel->hide();
-        hashinfolabel->show();
-    }
+    hashinfolabel->setVisible(!name.trimmed().isEmpty());
 }
 
 void MainWindow::changeEvent(QEvent* event)

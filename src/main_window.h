@@ -40,7 +40,7 @@ protected:
 
 private:
     void callbackfunc();
-    void speak_new_result();
+    void show_new_result();
 
     CommandGate gate;
     QString fileloc; // the selected file's path as the platform gave it; empty when none
@@ -57,8 +57,8 @@ private:
     std::unique_ptr<CopyNotice> copy_notice;
     std::unique_ptr<ClipboardCheck> clipboard_check;
     bool copying = false; // while the result box puts its text on the clipboard
-    // What the running command has shown, for a screen reader once it has run: the result as
-    // spoken, and whether the info line was written.
+    // What the running command has shown, told once it has run: the result as a screen reader
+    // speaks it, and whether the info line was written.
     std::optional<QString> new_result;
     bool new_info_line = false;
 };

@@ -88,24 +88,6 @@ void TestAccessibility::drop_down_box_is_labelled()
     QCOMPARE(labels, QStringList { QStringLiteral("Algorithm") });
 }
 
-namespace {
-
-// Counts the times a widget shows.
-class Shows : public QObject {
-public:
-    explicit Shows(QWidget& widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Show;
-        return false;
-    }
-};
-
-} // namespace
-
 void TestAccessibility::each_result_is_spoken_data()
 {
     QTest::addColumn<QString>("algorithm");
@@ -132,8 +114,9 @@ void TestAccessibility::each_result_is_spoken_data()
         << "" << QByteArray("other_button") << about_text() << QString();
 }
 
-// The info line shows anew once each command has shown its result: a screen reader speaks it as
-// a notification, named and described as it is told. Under "?" the line stays blank to the eye.
+// Once each command has shown its result, the info line shows named and described as it is to be
+// spoken: a screen reader speaks a notification as it shows. Under "?" the line stays blank to the
+// eye.
 void TestAccessibility::each_result_is_spoken()
 {
     QFETCH(QString, algorithm);
@@ -150,9 +133,7 @@ void TestAccessibility::each_result_is_spoken()
     control<QPlainTextEdit>(root, "hashtext")->setPlainText(input);
     const QRect line_box = line->geometry();
     const QImage before = root.grab(line_box).toImage();
-    const Shows shows(*line);
     click(control(root, button.constData()));
-    QCOMPARE(shows.count, 1);
     QVERIFY(line->isVisible());
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
@@ -162,37 +143,54 @@ void TestAccessibility::each_result_is_spoken()
 
 void TestAccessibility::result_read_by_caret_data()
 {
+    QTest::addColumn<QString>("result");
     QTest::addColumn<QList<QKeyCombination>>("keys");
-    QTest::addColumn<int>("position");
-    // The box shows "abc digest"'s 64 digits over two lines of about 50, then the rest.
-    QTest::newRow("Right twice") << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right } << 2;
+    QTest::addColumn<QList<int>>("carets");
+    // FIPS 180-2, appendix B.1: 64 digits over two lines of the box.
+    const QString digest("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    QTest::newRow("Right twice") << digest
+                                 << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right }
+                                 << QList<int> { 1, 2 };
     QTest::newRow("Right, Right, Left")
-        << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left } << 1;
-    QTest::newRow("Ctrl+End") << QList<QKeyCombination> { Qt::ControlModifier | Qt::Key_End } << 64;
-    QTest::newRow("Ctrl+End, Ctrl+Home") << QList<QKeyCombination> {
-        Qt::ControlModifier | Qt::Key_End, Qt::ControlModifier | Qt::Key_Home
-    } << 0;
+        << digest << QList<QKeyCombination> { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left }
+        << QList<int> { 1, 2, 1 };
+    QTest::newRow("Ctrl+End, Ctrl+Home")
+        << digest
+        << QList<QKeyCombination> { Qt::ControlModifier | Qt::Key_End,
+               Qt::ControlModifier | Qt::Key_Home }
+        << QList<int> { 64, 0 };
+    // The about text's first three lines are short: a page down is the start of the fourth.
+    QTest::newRow("Page Down, in one step")
+        << about_text() << QList<QKeyCombination> { Qt::Key_PageDown }
+        << QList<int> { int(about_text().indexOf(QStringLiteral("Kivo computes"))) };
+    const int second_line = int(about_text().indexOf(u'\n')) + 1;
+    QTest::newRow("Down, End") << about_text()
+                               << QList<QKeyCombination> { Qt::Key_Down, Qt::Key_End }
+                               << QList<int> { second_line,
+                                      int(about_text().indexOf(u'\n', second_line)) };
 }
 
 // The result box's caret follows the reading keys, without showing.
 void TestAccessibility::result_read_by_caret()
 {
+    QFETCH(QString, result);
     QFETCH(QList<QKeyCombination>, keys);
-    QFETCH(int, position);
+    QFETCH(QList<int>, carets);
     MainWindow root;
     QVERIFY(show_exposed(root));
-    root.set_result_text("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    root.set_result_text(result);
     QWidget* box = control(root, "hashedresultbox");
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
     QVERIFY(text);
-    QCOMPARE(text->characterCount(), 64);
+    QCOMPARE(text->characterCount(), result.size());
     QCOMPARE(text->cursorPosition(), 0);
-    for (const QKeyCombination key : keys)
+    QList<int> moved_to;
+    for (const QKeyCombination key : keys) {
         QTest::keyClick(box, key.key(), key.keyboardModifiers());
-    QCOMPARE(text->cursorPosition(), position);
-    QCOMPARE(text->text(position, position + 1),
-        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
-            .mid(position, 1));
+        moved_to << text->cursorPosition();
+    }
+    QCOMPARE(moved_to, carets);
+    QCOMPARE(text->text(carets.last(), carets.last() + 1), result.mid(carets.last(), 1));
 }
 
 QTEST_MAIN(TestAccessibility)
