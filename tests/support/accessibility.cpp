@@ -132,6 +132,41 @@ bool AccessibilityBus::set_text(const Accessible& control, const QString& text) 
         && reply.arguments().constFirst().toBool();
 }
 
+QString AccessibilityBus::name(const Accessible& control) const
+{
+    return text_property(control, QStringLiteral("Name"));
+}
+
+QString AccessibilityBus::description(const Accessible& control) const
+{
+    return text_property(control, QStringLiteral("Description"));
+}
+
+QString AccessibilityBus::role_name(const Accessible& control) const
+{
+    return QDBusReply<QString>(
+        call(*bus, control.service, control.path, ACCESSIBLE, QStringLiteral("GetRoleName")))
+        .value();
+}
+
+QString AccessibilityBus::text(const Accessible& control) const
+{
+    return QDBusReply<QString>(
+        call(*bus, control.service, control.path, QStringLiteral("org.a11y.atspi.Text"),
+            QStringLiteral("GetText"), { 0, -1 }))
+        .value();
+}
+
+QString AccessibilityBus::text_property(const Accessible& control, const QString& property) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+        { ACCESSIBLE, property });
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
+}
+
 QRect AccessibilityBus::extents_in_window(const Accessible& control) const
 {
     // AT-SPI's coordinate types: 0 the screen, 1 the window.
@@ -145,4 +180,40 @@ QRect AccessibilityBus::extents_in_window(const Accessible& control) const
     box >> x >> y >> width >> height;
     box.endStructure();
     return { x, y, width, height };
+}
+
+AccessibilityEvents::AccessibilityEvents(const AccessibilityBus& bus, const QStringList& kinds)
+    : bus(bus)
+{
+    if (!bus.connected()) {
+        registered = false;
+        return;
+    }
+    for (const QString& kind : kinds) {
+        const QDBusMessage reply = call(*bus.bus, QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("RegisterEvent"), { kind, QStringList(), QString() });
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            qWarning("no %s events: %s", qPrintable(kind), qPrintable(reply.errorMessage()));
+        // Each kind is a signal: "object:text-caret-moved" is Event.Object's TextCaretMoved.
+        QString signal;
+        for (const QString& word : kind.section(u':', 1, 1).split(u'-'))
+            signal += word.left(1).toUpper() + word.mid(1);
+        registered = registered && reply.type() == QDBusMessage::ReplyMessage
+            && QDBusConnection(*bus.bus).connect(QString(), QString(),
+                QStringLiteral("org.a11y.atspi.Event.Object"), signal, this,
+                SLOT(arrived(QDBusMessage)));
+    }
+}
+
+void AccessibilityEvents::arrived(const QDBusMessage& message)
+{
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 3)
+        return;
+    AccessibilityEvent event { { message.service(), message.path() }, message.member(),
+        arguments[0].toString(), arguments[1].toInt(), {}, {} };
+    event.name = bus.name(event.source);
+    event.description = bus.description(event.source);
+    heard.push_back(event);
 }

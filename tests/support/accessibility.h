@@ -2,10 +2,15 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
+
+class QDBusMessage;
 
 // A control of a running program as assistive technology reaches it: through the AT-SPI
 // accessibility bus that the desktop's session bus hands out. A screen reader's "press" is
@@ -45,12 +50,50 @@ public:
     bool set_text(const Accessible& control, const QString& text) const;
     // The control's place in its window's coordinates.
     QRect extents_in_window(const Accessible& control) const;
+    // The control's name, description, role and text as a screen reader reads them now.
+    QString name(const Accessible& control) const;
+    QString description(const Accessible& control) const;
+    QString role_name(const Accessible& control) const; // "push button", "notification"
+    QString text(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
         const QString& service, const QString& path, const QString& name, Role role) const;
+    QString text_property(const Accessible& control, const QString& property) const;
 
+    friend class AccessibilityEvents;
     QString session_name;
     QString bus_name;
     std::optional<QDBusConnection> bus;
+};
+
+// An event a program told on the accessibility bus, with its source's name and description as
+// they were when it arrived.
+struct AccessibilityEvent {
+    Accessible source;
+    QString kind; // "StateChanged", "TextCaretMoved"
+    QString detail; // "showing" of a StateChanged
+    int detail1 = 0; // 1 for a state set, 0 for one cleared; a caret's offset
+    QString name;
+    QString description;
+};
+
+// The events that a screen reader registers for, which makes programs tell them, such as
+// "object:state-changed:showing" and "object:text-caret-moved", each as it arrives.
+class AccessibilityEvents : public QObject {
+    Q_OBJECT
+
+public:
+    // False `listening()` when the registry refused one of the `kinds`.
+    AccessibilityEvents(const AccessibilityBus& bus, const QStringList& kinds);
+
+    bool listening() const { return registered; }
+    std::vector<AccessibilityEvent> heard;
+
+private slots:
+    void arrived(const QDBusMessage& message);
+
+private:
+    const AccessibilityBus& bus;
+    bool registered = true;
 };

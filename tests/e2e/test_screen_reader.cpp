@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The real program with the GNOME screen reader, Orca, as a blind user meets it: under openbox in
-// an Xvfb of the test's own, driven by the keyboard alone. What Orca says is read from its debug
-// file; its speech goes through speech-dispatcher to libao's null driver, so nothing sounds.
+// The real program as a screen reader meets it, under openbox in an Xvfb of the test's own: with
+// the GNOME screen reader, Orca, as a blind user drives it by the keyboard alone, what Orca says
+// read from its debug record and its speech sent through speech-dispatcher to libao's null
+// driver, so nothing sounds; and what the program tells on the accessibility bus itself.
+#include "accessibility.h"
 #include "compositors.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
@@ -133,12 +135,13 @@ private:
 
 } // namespace
 
-class TestOrca : public QObject {
+class TestScreenReader : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void keyboard_alone();
+    void told_on_the_bus();
 
 private:
     XServer x_server;
@@ -147,7 +150,7 @@ private:
     QTemporaryDir bus_folder;
 };
 
-void TestOrca::initTestCase()
+void TestScreenReader::initTestCase()
 {
     const QString missing
         = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "pkill" });
@@ -163,7 +166,7 @@ void TestOrca::initTestCase()
 // input field and how to leave it, the controls, a new result spelt out and the clipboard's
 // verdict on it, the result box read a character and a line at a time, the copy, the title bar's
 // buttons, the about text, and the focus back from the file dialog.
-void TestOrca::keyboard_alone()
+void TestScreenReader::keyboard_alone()
 {
     Orca orca(session->address);
     QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0) > 0, "Orca did not start");
@@ -223,5 +226,73 @@ void TestOrca::keyboard_alone()
     }
 }
 
-QTEST_GUILESS_MAIN(TestOrca)
-#include "test_orca.moc"
+// What a screen reader is told, on the accessibility bus itself: the roles it names the controls
+// by; a new result's notification shows once, named and described; each reading key moves the
+// result box's caret once, to where it ends, a page too.
+void TestScreenReader::told_on_the_bus()
+{
+    const AccessibilityBus bus(session->address);
+    AccessibilityEvents events(bus, { "object:state-changed:showing", "object:text-caret-moved" });
+    QVERIFY2(events.listening(), "no events from the accessibility bus");
+    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
+        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
+    const qint64 pid = kivo.process.processId();
+    const std::pair<QString, QString> roles[] = { { "About Kivo", "push button" },
+        { "Close", "push button" }, { "open", "push button" }, { "Text to digest", "text" },
+        { "Kivo file", "push button" }, { "Kivo text", "push button" }, { "Result", "text" },
+        { "Copied to clipboard", "notification" } };
+    for (const auto& [name, role] : roles) {
+        const std::optional<Accessible> control = bus.wait_for(pid, name);
+        QVERIFY2(control, qPrintable(name + " not found"));
+        QCOMPARE(bus.role_name(*control), role);
+    }
+
+    const auto shows = [&] {
+        std::vector<AccessibilityEvent> found;
+        for (const AccessibilityEvent& event : events.heard)
+            if (event.kind == "StateChanged" && event.detail == "showing" && event.detail1 == 1)
+                found.push_back(event);
+        return found;
+    };
+    const std::optional<Accessible> field = bus.wait_for(pid, "Text to digest", Role::text);
+    QVERIFY(field && bus.set_text(*field, QStringLiteral("abc")));
+    events.heard.clear();
+    QVERIFY(bus.press(*bus.wait_for(pid, "Kivo text", Role::push_button)));
+    QTRY_VERIFY_WITH_TIMEOUT(!shows().empty(), WAIT_MS);
+    QTest::qWait(500); // where a second show would come
+    QCOMPARE(shows().size(), 1U);
+    QCOMPARE(bus.role_name(shows()[0].source), QStringLiteral("notification"));
+    QCOMPARE(shows()[0].name, QStringLiteral("sha256 hash for input 'abc'"));
+    QVERIFY(shows()[0].description.startsWith(QStringLiteral("b, a, 7, 8. 1, 6, b, f.")));
+
+    // The about text's first three lines are short: a page down goes to the fourth.
+    events.heard.clear();
+    QVERIFY(bus.press(*bus.wait_for(pid, "About Kivo", Role::push_button)));
+    QTRY_COMPARE_WITH_TIMEOUT(shows().size(), 1U, WAIT_MS);
+    const std::optional<Accessible> result = bus.wait_for(pid, "Result", Role::text);
+    QVERIFY(result);
+    const QString about = bus.text(*result);
+    QVERIFY(about.contains(QStringLiteral("Kivo computes")));
+    QVERIFY(xdo({ "key", "--delay", "100", "ctrl+Tab", "Tab", "Tab", "Tab" }));
+    const auto carets = [&] {
+        QList<int> found;
+        for (const AccessibilityEvent& event : events.heard)
+            if (event.kind == "TextCaretMoved" && event.source.path == result->path)
+                found << event.detail1;
+        return found;
+    };
+    const std::pair<const char*, int> moves[]
+        = { { "Next", int(about.indexOf(QStringLiteral("Kivo computes"))) }, { "Right", 0 } };
+    for (auto [key, offset] : moves) {
+        if (offset == 0)
+            offset = carets().constLast() + 1;
+        events.heard.clear();
+        QVERIFY(xdo({ "key", key }));
+        QTRY_VERIFY_WITH_TIMEOUT(!carets().empty(), WAIT_MS);
+        QTest::qWait(500); // where a second move would come
+        QCOMPARE(carets(), QList<int> { offset });
+    }
+}
+
+QTEST_GUILESS_MAIN(TestScreenReader)
+#include "test_screen_reader.moc"
