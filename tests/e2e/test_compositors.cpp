@@ -126,6 +126,7 @@ private slots:
     void weston_platform_rule();
     void weston_close_rounds_data();
     void weston_close_rounds();
+    void weston_desktops_side_by_side();
     void sway_drag_data();
     void sway_drag();
     void sway_close_rounds();
@@ -208,6 +209,22 @@ void TestCompositors::weston_close_rounds()
         times.push_back(*time);
     }
     report(QTest::currentDataTag(), times);
+}
+
+// Two desktops at once, as when end-to-end programs run side by side: the program on each shows
+// on its own desktop's accessibility bus, which the other desktop leaves alone.
+void TestCompositors::weston_desktops_side_by_side()
+{
+    const WestonDesktop first(false);
+    QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure));
+    const WestonDesktop second(false);
+    QVERIFY2(second.failure.isEmpty(), qPrintable(second.failure));
+    for (const WestonDesktop* desktop : { &first, &second }) {
+        const Kivo kivo(desktop->weston.socket, {}, desktop->buses.session->address);
+        QVERIFY2(desktop->buses.accessibility->wait_for(
+                     kivo.process.processId(), QStringLiteral("Close")),
+            "the window did not show");
+    }
 }
 
 void TestCompositors::sway_drag_data()

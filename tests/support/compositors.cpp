@@ -40,6 +40,16 @@ QString read_log(const QString& path)
 SessionBus::SessionBus(const QString& folder)
     : address(QStringLiteral("unix:path=") + folder + QStringLiteral("/bus"))
 {
+    // What it starts on demand runs in this session, as under a desktop's bus. The accessibility
+    // bus's launcher puts that bus's socket in XDG_RUNTIME_DIR, or without one in ~/.cache: one
+    // path for every session of the user, where each new accessibility bus takes the socket from
+    // the one before and removes it when it ends, leaving the other sessions' programs none. On
+    // the display it is given, the launcher also names its bus on the root window.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    process.setProcessEnvironment(environment);
     // The daemon prints its address once it takes connections; its socket file shows up a
     // moment before that.
     start_child(process, QStringLiteral("dbus-daemon"),

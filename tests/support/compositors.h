@@ -23,7 +23,8 @@ inline constexpr QSize SCREEN { 1024, 768 };
 // A session bus of its own, through which the program finds the accessibility bus.
 class SessionBus {
 public:
-    // Its socket goes into `folder`.
+    // `folder` is the session's runtime folder: its socket goes there, and the accessibility
+    // bus's.
     explicit SessionBus(const QString& folder);
     ~SessionBus();
     SessionBus(const SessionBus&) = delete;
