@@ -406,7 +406,14 @@ void TestCompositors::mutter_pings_answered_while_digesting()
         QTest::qWait(20);
         int answered = 0;
         for (const auto& [serial, ping] : Mutter::pings_in(mutter.log().mid(before))) {
-            if (!ping.sent.isValid() || !ping.answered.isValid())
+            if (!ping.sent.isValid())
+                continue;
+            // One left unanswered is a fault as soon as it is older than PONG_MS.
+            QVERIFY2(ping.answered.isValid() || ping.sent.msecsTo(QTime::currentTime()) <= PONG_MS,
+                qPrintable(QStringLiteral("ping %1 unanswered after %2 ms")
+                               .arg(serial)
+                               .arg(ping.sent.msecsTo(QTime::currentTime()))));
+            if (!ping.answered.isValid())
                 continue;
             const int delay = ping.sent.msecsTo(ping.answered);
             QVERIFY2(delay <= PONG_MS,
@@ -418,9 +425,11 @@ void TestCompositors::mutter_pings_answered_while_digesting()
             answered_while_reading = answered;
     }
     QVERIFY2(answered_while_reading >= 3,
-        qPrintable(QStringLiteral("%1 pings answered in %2 ms while the file was read")
+        qPrintable(QStringLiteral("%1 pings answered in %2 ms while the file was read, of %3 "
+                                  "that mutter sent")
                        .arg(answered_while_reading)
-                       .arg(PINGS_MS)));
+                       .arg(PINGS_MS)
+                       .arg(Mutter::pings_in(mutter.log().mid(before)).size())));
     qInfo("mutter: %d pings answered while the file was read, the slowest after %d ms",
         answered_while_reading, longest);
 }

@@ -26,6 +26,10 @@
 
 namespace {
 
+// Orca, a Python program, loads its modules and starts speech-dispatcher before it speaks: with
+// every core busy that alone has taken longer than WAIT_MS.
+constexpr int ORCA_START_MS = 6 * WAIT_MS;
+
 // Orca with a home of its own: its settings, speech-dispatcher's and libao's. Orca writes its
 // debug record through a buffered Python file, which writes out each line at once only to a
 // terminal: so the record goes to a pseudo-terminal, whose other end the test reads as it comes.
@@ -79,9 +83,9 @@ public:
         return utterances;
     }
 
-    // Waits until Orca has said `utterance` after the first `after` things it said; the count of
-    // what it has said by then, or -1.
-    qsizetype wait_to_say(const QString& utterance, qsizetype after)
+    // Waits until Orca has said `utterance` after the first `after` things it said, at most
+    // `timeout` ms; the count of what it has said by then, or -1.
+    qsizetype wait_to_say(const QString& utterance, qsizetype after, int timeout = WAIT_MS)
     {
         qsizetype at = -1;
         static_cast<void>(QTest::qWaitFor(
@@ -94,7 +98,7 @@ public:
                     }
                 return false;
             },
-            WAIT_MS));
+            timeout));
         return at;
     }
 
@@ -169,7 +173,8 @@ void TestScreenReader::initTestCase()
 void TestScreenReader::keyboard_alone()
 {
     Orca orca(session->address);
-    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0) > 0, "Orca did not start");
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
     // SHA-256 of "abc" (FIPS 180-2, appendix B.1), as a download's page gives it.
     const ClipboardOwner download(
         QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
