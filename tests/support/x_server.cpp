@@ -28,12 +28,23 @@ WindowManager::~WindowManager() { stop_child(process); }
 
 bool WindowManager::start()
 {
-    start_child(process, QStringLiteral("openbox"), { "--sm-disable" });
-    // A window manager announces itself on the root window once it manages the screen.
-    const auto managing = [&] {
-        return run(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" })
-                   .out.contains("window id")
-            || process.state() == QProcess::NotRunning;
-    };
-    return QTest::qWaitFor(managing, WAIT_MS) && process.state() == QProcess::Running;
+    // Once, beside other desktops' tests, openbox ended at start without a word: it gets a
+    // second start then, and what ended the first is told.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        start_child(process, QStringLiteral("openbox"), { "--sm-disable" });
+        // A window manager announces itself on the root window once it manages the screen.
+        const auto managing = [&] {
+            return run(QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" })
+                       .out.contains("window id")
+                || process.state() == QProcess::NotRunning;
+        };
+        if (QTest::qWaitFor(managing, WAIT_MS) && process.state() == QProcess::Running)
+            return true;
+        if (process.state() == QProcess::Running)
+            return false; // alive, but managing nothing: no second start would mend that
+        qWarning("openbox ended at start (%s %d): %s",
+            process.exitStatus() == QProcess::CrashExit ? "signal or crash" : "exit status",
+            process.exitCode(), process.readAllStandardError().constData());
+    }
+    return false;
 }
