@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -194,21 +195,13 @@ public:
             process.write(text);
             process.closeWriteChannel();
             // xclip takes the clipboard once it has read all of its input.
-            if (!QTest::qWaitFor(
-                    [&] {
-                        const xcb_window_t now = selection.owner();
-                        return (now != XCB_NONE && now != before)
-                            || process.state() == QProcess::NotRunning;
-                    },
-                    WAIT_MS)
-                || process.state() != QProcess::Running)
-                return "xclip did not take the clipboard: " + process.readAllStandardError();
-            if (owner == Owner::xclip_stopped) {
-                stopped = ::kill(static_cast<pid_t>(process.processId()), SIGSTOP) == 0;
-                if (!stopped)
-                    return QStringLiteral("xclip could not be stopped");
-            }
-            return {};
+            return held_by(
+                QStringLiteral("xclip"),
+                [&] {
+                    const xcb_window_t now = selection.owner();
+                    return now != XCB_NONE && now != before;
+                },
+                owner == Owner::xclip_stopped);
         }
         case Owner::never_answers:
         case Owner::stalls_after_targets:
@@ -261,20 +254,28 @@ private:
         start_child(process, QStringLiteral("wl-copy"), { "--foreground", "--type", type });
         process.write(text);
         process.closeWriteChannel();
+        return held_by(
+            QStringLiteral("wl-copy"),
+            [&] {
+                return run(QStringLiteral("wl-paste"), { "--list-types" })
+                    .out.split('\n')
+                    .contains(type.toUtf8());
+            },
+            owner == Owner::wl_copy_stopped);
+    }
+
+    // Waits until the `tool` that runs in `process` holds the clipboard, as `holds` tells, and
+    // then, if asked, stops it where it is; why not, or empty.
+    QString held_by(const QString& tool, const std::function<bool()>& holds, bool stop)
+    {
         if (!QTest::qWaitFor(
-                [&] {
-                    return run(QStringLiteral("wl-paste"), { "--list-types" })
-                               .out.split('\n')
-                               .contains(type.toUtf8())
-                        || process.state() == QProcess::NotRunning;
-                },
-                WAIT_MS)
+                [&] { return holds() || process.state() == QProcess::NotRunning; }, WAIT_MS)
             || process.state() != QProcess::Running)
-            return "wl-copy did not take the clipboard: " + process.readAllStandardError();
-        if (owner == Owner::wl_copy_stopped) {
+            return tool + " did not take the clipboard: " + process.readAllStandardError();
+        if (stop) {
             stopped = ::kill(static_cast<pid_t>(process.processId()), SIGSTOP) == 0;
             if (!stopped)
-                return QStringLiteral("wl-copy could not be stopped");
+                return tool + " could not be stopped";
         }
         return {};
     }
