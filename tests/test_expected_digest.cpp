@@ -74,6 +74,8 @@ class TestExpectedDigest : public QObject {
 private slots:
     void verdicts_data();
     void verdicts();
+    void own_copy_data();
+    void own_copy();
 };
 
 void TestExpectedDigest::verdicts_data()
@@ -324,6 +326,87 @@ void TestExpectedDigest::verdicts_data()
     QTest::newRow("several lines, one of them the digest, none naming the file")
         << OTHER_SHA256 + "  a.iso\n" + SHA256 + "  b.iso\n"
         << "sha256" << SHA256 << ISO << "none";
+    QTest::newRow("one line naming another file, the digest")
+        << SHA256 + "  debian-12.4.0-amd64-netinst.iso\n"
+        << "sha256" << SHA256 << ISO << "none";
+
+    // A stale mirror: the chosen release holds the bytes of the one before, and the line for the
+    // chosen one is damaged. Only that line may speak for it.
+    const QByteArray release_1 = SHA256 + "  kivo-1.0.iso\n";
+    const QByteArray release_2 = "kivo-2.0.iso";
+    QTest::newRow("the chosen file's line has lost a digit")
+        << release_1 + OTHER_SHA256.chopped(1) + "  " + release_2 + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("the chosen file's line wrapped after 40 digits")
+        << release_1 + OTHER_SHA256.left(40) + "\n" + OTHER_SHA256.mid(40) + "  " + release_2 + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("the chosen file's digest with 0x before it")
+        << release_1 + "0x" + OTHER_SHA256 + "  " + release_2 + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("the chosen file's BSD line holds no digest")
+        << "SHA256 (kivo-1.0.iso) = " + SHA256 + "\nSHA256 (" + release_2
+            + ") = " + SHA256_BASE64.chopped(3) + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("the chosen file's name over a damaged digest")
+        << "kivo-1.0.iso\nSHA-256: " + SHA256 + "\n" + release_2
+            + "\nSHA-256: " + OTHER_SHA256.chopped(2) + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("the chosen file's name over its digest")
+        << "kivo-1.0.iso\nSHA-256: " + OTHER_SHA256 + "\n" + release_2 + ":\nSHA-256: " + SHA256
+            + "\n"
+        << "sha256" << SHA256 << release_2 << "match";
+    QTest::newRow("a certutil header names the file of the line below it only")
+        << "SHA256 hash of C:\\x\\" + release_2 + ":\r\n" + OTHER_SHA256.chopped(1) + "\r\n"
+            + SHA256 + "\r\n"
+        << "sha256" << SHA256 << release_2 << "none";
+    QTest::newRow("a PowerShell list's path is of the hash above it only")
+        << "Algorithm : SHA256\nHash      : " + OTHER_SHA256.chopped(1).toUpper()
+            + "\nSHA-256: " + SHA256 + "\nPath      : C:\\x\\" + release_2 + "\n"
+        << "sha256" << SHA256 << release_2 << "none";
+
+    // Digests wrapped over lines by a mail client or a terminal.
+    QTest::newRow("a sha256 digest wrapped after 40 digits")
+        << "The SHA-256 checksum of the image is " + SHA256.left(40) + "\n" + SHA256.mid(40) + "\n"
+        << "sha256" << SHA256 << ISO << "match";
+    QTest::newRow("a sha256 digest wrapped after 40 digits, quoted")
+        << "> SHA-256:\n> " + SHA256.left(40) + "\n> " + SHA256.mid(40) + "\n"
+        << "sha256" << SHA256 << ISO << "match";
+    QTest::newRow("a sha256 digest wrapped after 56 digits, quoted twice")
+        << ">> " + SHA256.left(56) + "\r\n>> " + SHA256.mid(56) + "\r\n"
+        << "sha256" << SHA256 << ISO << "match";
+    QTest::newRow("a sha512 digest wrapped in three lines of 40 digits")
+        << SHA512.left(40) + "\n" + SHA512.mid(40, 40) + "\n" + SHA512.mid(80, 40) + "\n"
+            + SHA512.mid(120) + "\n"
+        << "sha512" << SHA512 << ISO << "match";
+    QTest::newRow("a wrapped digest, one digit wrong")
+        << SHA256.left(40) + "\n" + wrong_digit.mid(40) << "sha256" << SHA256 << ISO << "mismatch";
+    QTest::newRow("two sha256 digests on two lines are no sha512")
+        << SHA256 + "\n" + OTHER_SHA256 + "\n"
+        << "sha512" << SHA512 << ISO << "none";
+    QTest::newRow("a sha1 digest over a short code")
+        << SHA1 + "\n" + "c0ffee42\n"
+        << "sha256" << SHA256 << ISO << "other algorithm: sha1";
+
+    // Algorithms Kivo does not offer, named in labels.
+    QTest::newRow("a Keccak-256 label")
+        << "Keccak-256: " + SHA3_256 << "sha3_256" << SHA3_256 << ISO << "none";
+    QTest::newRow("a Keccak-256 label, sha256 chosen")
+        << "Keccak-256: " + SHA256 << "sha256" << SHA256 << ISO << "none";
+    QTest::newRow("JSON naming blake3") << "{\"blake3\": \"" + OTHER_SHA256 + "\"}"
+                                        << "sha256" << SHA256 << ISO << "none";
+    QTest::newRow("JSON naming sha256") << "{\"sha256\": \"" + SHA256 + "\"}"
+                                        << "sha256" << SHA256 << ISO << "match";
+    QTest::newRow("YAML naming sha512, sha256 chosen")
+        << "  sha512: \"" + SHA512 + "\"\n"
+        << "sha256" << SHA256 << ISO << "other algorithm: sha512";
+
+    // Line ends of every kind.
+    QTest::newRow("Ubuntu SHA256SUMS with old Mac line ends")
+        << QByteArray(ubuntu_sums).replace('\n', '\r') << "sha256" << SHA256
+        << QByteArray("ubuntu-24.04-desktop-amd64.iso") << "match";
+    QTest::newRow("line ends mixed")
+        << THIRD_SHA256 + "  a.iso\r" + SHA256 + "  " + ISO + "\r\n" + OTHER_SHA256 + "  b.iso\n"
+        << "sha256" << SHA256 << ISO << "match";
 
     // Text digests.
     QTest::newRow("a text digest, the clipboard holding its hex")
@@ -333,6 +416,8 @@ void TestExpectedDigest::verdicts_data()
         << "sha256" << HELLO_SHA256 << QByteArray() << "none";
     QTest::newRow("a text digest, a checksum line for a file")
         << SHA256 + "  " + ISO << "sha256" << HELLO_SHA256 << QByteArray() << "mismatch";
+    QTest::newRow("a text digest, a checksum line for a file of its digest")
+        << HELLO_SHA256 + "  " + ISO << "sha256" << HELLO_SHA256 << QByteArray() << "none";
 
     // Text that holds no digest, or is not text.
     QTest::newRow("empty") << QByteArray() << "sha256" << SHA256 << ISO << "none";
@@ -371,6 +456,41 @@ void TestExpectedDigest::verdicts()
     const Verdict verdict = compare_with_clipboard(std::string_view(text.data(), text.size()),
         *chosen, std::string_view(digest.data(), digest.size()),
         std::string_view(file.data(), file.size()));
+    QCOMPARE(text_of(verdict), expected);
+}
+
+// A clipboard manager takes over Kivo's own copy, the digest and a line feed, and offers it as
+// its own, perhaps without the line feed: that is no digest the user expects.
+void TestExpectedDigest::own_copy_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("last_copy");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Kivo's copy as it made it") << SHA256 + "\n"
+                                               << SHA256 + "\n"
+                                               << "none";
+    QTest::newRow("Kivo's copy without its line feed") << SHA256 << SHA256 + "\n"
+                                                       << "none";
+    QTest::newRow("Kivo's copy with CRLF and blanks") << " " + SHA256 + "\r\n"
+                                                      << SHA256 + "\n"
+                                                      << "none";
+    QTest::newRow("Kivo's copy in upper case is another text") << SHA256.toUpper() << SHA256 + "\n"
+                                                               << "match";
+    QTest::newRow("Kivo copied something else") << SHA256 << HELLO_SHA256 + "\n"
+                                                << "match";
+    QTest::newRow("Kivo copied nothing") << SHA256 << QByteArray() << "match";
+    QTest::newRow("Kivo copied a blank") << SHA256 << QByteArray(" \n") << "match";
+}
+
+void TestExpectedDigest::own_copy()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, last_copy);
+    QFETCH(QString, expected);
+    const Verdict verdict = compare_with_clipboard(std::string_view(text.data(), text.size()),
+        *find_algorithm("sha256"), std::string_view(SHA256.data(), SHA256.size()), ISO.data(),
+        std::string_view(last_copy.data(), last_copy.size()));
     QCOMPARE(text_of(verdict), expected);
 }
 

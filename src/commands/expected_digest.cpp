@@ -44,6 +44,15 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// Without blanks and line breaks around.
+std::string_view trimmed_lines(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t\r\n\v\f") - start + 1);
+}
+
 bool equal_ignoring_case(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
@@ -193,6 +202,9 @@ constexpr std::array<std::string_view, 24> FOREIGN_NAMES { "adler32", "blake", "
     "rmd160", "sha", "sha0", "sha2", "sha3", "shake128", "shake256", "sm3", "whirlpool" };
 constexpr std::array<std::string_view, 6> FOREIGN_PREFIXES { "sha512/", "blake2b", "blake2s", "xxh",
     "streebog", "tiger" };
+// Families whose members are named by their size in bits.
+constexpr std::array<std::string_view, 13> FOREIGN_FAMILIES { "adler", "blake", "crc", "fnv",
+    "gost", "haval", "keccak", "md", "ripemd", "rmd", "sha", "shake", "sm" };
 
 // Lower case, without dashes, underscores and blanks; SHA-2's "SHA2-256" as "sha256".
 std::string normalised_name(std::string_view word)
@@ -221,6 +233,14 @@ std::optional<const Algorithm*> named_algorithm(std::string_view word)
     if (std::ranges::find(FOREIGN_NAMES, name) != FOREIGN_NAMES.end()
         || std::ranges::any_of(FOREIGN_PREFIXES,
             [&name](std::string_view prefix) { return name.starts_with(prefix); }))
+        return nullptr;
+    // A family's name with a size: "keccak256", "ripemd320", "sha3224" taken apart wrongly.
+    const std::size_t digits = static_cast<std::size_t>(
+        std::find_if(name.rbegin(), name.rend(), [](char c) { return !is_digit(c); }).base()
+        - name.begin());
+    if (digits < name.size()
+        && std::ranges::find(FOREIGN_FAMILIES, std::string_view(name).substr(0, digits))
+            != FOREIGN_FAMILIES.end())
         return nullptr;
     return std::nullopt;
 }
@@ -468,6 +488,53 @@ std::string unescaped(std::string_view name)
     return plain;
 }
 
+// A file as a line gives it, which may be a path with "/" or "\" between its parts.
+bool names_file(std::string_view listed, std::string_view file_name)
+{
+    if (listed.empty())
+        return false;
+    if (listed == file_name)
+        return true;
+    const std::size_t slash = listed.rfind('/');
+    if (slash != std::string_view::npos && listed.substr(slash + 1) == file_name)
+        return true;
+    const std::size_t separator = listed.find_last_of("/\\");
+    return separator != std::string_view::npos && listed.substr(separator + 1) == file_name;
+}
+
+// Characters that may stand around a file's name where a line names it.
+constexpr bool bounds_name(char c)
+{
+    return is_blank(c) || c == '*' || c == '(' || c == ')' || c == '/' || c == '\\' || c == '"'
+        || c == '\'' || c == '=' || c == ':' || c == ',' || c == ';' || c == '<' || c == '>'
+        || c == '[' || c == ']';
+}
+
+// Whether `line` names the file `file_name` and seems to give a digest for it, however damaged:
+// the name stands whole, and beside it is a run of hex or base64 characters longer than a word
+// usually is. A line cut short, wrapped or with a digit lost so names the file, and no other
+// line may then speak for it.
+bool names_file_with_digest(std::string_view line, std::string_view file_name)
+{
+    constexpr std::size_t RUN = 16;
+    for (std::size_t at = line.find(file_name); at != std::string_view::npos;
+         at = line.find(file_name, at + 1)) {
+        const std::size_t end = at + file_name.size();
+        if ((at > 0 && !bounds_name(line[at - 1]))
+            || (end < line.size() && !bounds_name(line[end])))
+            continue;
+        for (const std::string_view side : { line.substr(0, at), line.substr(end) }) {
+            std::size_t run = 0;
+            for (const char c : side) {
+                run = continues_run(c) ? run + 1 : 0;
+                if (run >= RUN)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 struct Candidate {
     std::string bytes;
     bool named = false; // the text names its algorithm: `algorithm`, null for one Kivo lacks
@@ -476,11 +543,18 @@ struct Candidate {
 };
 
 // Reads the text one line at a time, with what earlier lines said: a header over the lines
-// below, PowerShell's table and list.
+// below, PowerShell's table and list, a line that names the file of the line after it.
 class Reader {
 public:
+    // `file_name` is the chosen file's, empty for a text digest.
+    explicit Reader(std::string_view file_name)
+        : file_name(file_name)
+    {
+    }
     void read(std::string_view line);
     std::vector<Candidate> candidates;
+    // Some line names the chosen file, whether or not its digest could be read.
+    bool file_named = false;
 
 private:
     bool table_line(std::string_view line);
@@ -495,11 +569,19 @@ private:
     void add_unnamed(std::string bytes, std::string file);
     void add(Found found, std::string file);
 
+    std::string_view file_name;
     std::optional<Header> header;
+    // The file that the line before named alone, as "file.iso:" over its digest or certutil's
+    // "SHA256 hash of file.iso:": the candidates of this line only are for it.
+    std::string file_of_line;
+    std::string file_of_next_line;
     enum class Table { none, heading, rows } table = Table::none;
-    // PowerShell's list: "Algorithm :", "Hash :" and "Path :" lines up to a blank line.
+    // PowerShell's list: "Algorithm :", then "Hash :" and "Path :" on the lines after it.
     std::optional<const Algorithm*> record_algorithm;
     std::size_t record_start = 0;
+    std::size_t record_end = 0; // past the candidates of the "Hash :" line
+    bool hash_line_before = false;
+    bool follows_hash_line = false;
 };
 
 void Reader::add_named(std::string bytes, const Algorithm* algorithm, std::string file)
@@ -514,13 +596,10 @@ void Reader::add_unnamed(std::string bytes, std::string file)
     if (!is_digest_size(bytes.size()))
         return;
     Candidate candidate { std::move(bytes), false, nullptr, std::move(file) };
-    if (header) {
-        if (!header->algorithm || header->algorithm->digest_bytes == candidate.bytes.size()) {
-            candidate.named = true;
-            candidate.algorithm = header->algorithm;
-        }
-        if (candidate.file.empty())
-            candidate.file = header->file;
+    if (header
+        && (!header->algorithm || header->algorithm->digest_bytes == candidate.bytes.size())) {
+        candidate.named = true;
+        candidate.algorithm = header->algorithm;
     }
     candidates.push_back(std::move(candidate));
 }
@@ -617,10 +696,25 @@ bool Reader::header_line(std::string_view line)
     while (!phrase.empty() && (phrase.back() == ':' || is_blank(phrase.back())))
         phrase.remove_suffix(1);
     if (std::optional<Header> named = header_of(phrase)) {
+        file_named = file_named || names_file(named->file, file_name);
+        file_of_next_line = std::exchange(named->file, {});
         header = std::move(named);
         return true;
     }
     return line.starts_with('#');
+}
+
+// A label without the quotes and brackets of JSON and YAML around it: `{"sha256"` is "sha256".
+std::string_view unquoted_label(std::string_view label)
+{
+    const auto is_mark = [](char c) {
+        return is_blank(c) || c == '"' || c == '\'' || c == '{' || c == '[' || c == ',';
+    };
+    while (!label.empty() && is_mark(label.front()))
+        label.remove_prefix(1);
+    while (!label.empty() && is_mark(label.back()))
+        label.remove_suffix(1);
+    return label;
 }
 
 // "SHA-256: <digest>", "sha256:<hex>", and PowerShell's "Algorithm : SHA256", "Hash : <HEX>",
@@ -630,7 +724,7 @@ bool Reader::labelled_line(std::string_view line)
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
         return false;
-    const std::string_view label = trimmed(line.substr(0, colon));
+    const std::string_view label = unquoted_label(line.substr(0, colon));
     const std::string_view value = trimmed(line.substr(colon + 1));
     if (equal_ignoring_case(label, "Algorithm")) {
         record_algorithm = named_algorithm(value).value_or(nullptr);
@@ -638,15 +732,19 @@ bool Reader::labelled_line(std::string_view line)
         return true;
     }
     if (equal_ignoring_case(label, "Hash")) {
+        record_start = candidates.size();
         for (Found& found : digests_in(value)) {
             if (record_algorithm && !found.named)
                 found.named = *record_algorithm;
             add(std::move(found), {});
         }
+        record_end = candidates.size();
+        hash_line_before = true;
         return true;
     }
     if (equal_ignoring_case(label, "Path") && record_algorithm) {
-        for (std::size_t i = record_start; i < candidates.size(); ++i) {
+        file_named = file_named || names_file(value, file_name);
+        for (std::size_t i = record_start; follows_hash_line && i < record_end; ++i) {
             if (candidates[i].file.empty())
                 candidates[i].file = std::string(value);
         }
@@ -666,33 +764,156 @@ bool Reader::labelled_line(std::string_view line)
 void Reader::read(std::string_view line)
 {
     line = trimmed(line);
+    file_of_line = std::exchange(file_of_next_line, {});
+    follows_hash_line = std::exchange(hash_line_before, false);
     if (line.empty()) {
         table = Table::none;
         record_algorithm.reset();
         return;
     }
-    if (table_line(line) || bsd_line(line) || sum_line(line) || header_line(line)
-        || labelled_line(line))
-        return;
-    for (Found& found : digests_in(line))
-        add(std::move(found), {});
+    if (!file_name.empty()) {
+        // A name alone on its line, perhaps as a path, names the file of the line below.
+        std::string_view alone = line;
+        while (!alone.empty() && alone.back() == ':')
+            alone.remove_suffix(1);
+        if (std::ranges::none_of(alone, is_blank) && names_file(alone, file_name)) {
+            file_named = true;
+            file_of_next_line = std::string(alone);
+            return;
+        }
+        file_named = file_named || names_file_with_digest(line, file_name);
+    }
+    const std::size_t first = candidates.size();
+    if (!(table_line(line) || bsd_line(line) || sum_line(line) || header_line(line)
+            || labelled_line(line))) {
+        for (Found& found : digests_in(line))
+            add(std::move(found), {});
+    }
+    for (std::size_t i = first; i < candidates.size(); ++i) {
+        if (candidates[i].file.empty())
+            candidates[i].file = file_of_line;
+    }
 }
 
 // A clearsigned text may hold another, signed before: its armour lines come dash-escaped.
 // Deeper ones are ignored, which keeps each line's way through them short.
 constexpr std::size_t ARMOUR_DEPTH = 8;
 
-// Feeds `text` to `reader` line by line, CRLF or LF, without OpenPGP's armour: the clearsigned
-// text with its dash-escapes undone, and without the armour's headers, signatures and keys.
-void read_lines(std::string_view text, Reader& reader)
+// The longest digest, in hex digits.
+constexpr std::size_t MOST_DIGITS
+    = 2 * std::ranges::max_element(ALGORITHMS, {}, &Algorithm::digest_bytes)->digest_bytes;
+
+bool is_digest_length(std::size_t digits) { return digits % 2 == 0 && is_digest_size(digits / 2); }
+
+// The number of hex digits that end `line` as a run of their own.
+std::size_t trailing_hex(std::string_view line)
+{
+    std::size_t digits = 0;
+    while (digits < line.size() && is_hex(line[line.size() - 1 - digits]))
+        ++digits;
+    if (digits < line.size() && continues_run(line[line.size() - 1 - digits]))
+        return 0;
+    return digits;
+}
+
+// Joins again a digest that a mail client or terminal wrapped: a line that ends in hex digits,
+// then lines of nothing but hex digits, all of one width but the last, which is no wider. They
+// are one digest when together they have a digest's size, unless the first line's digits and
+// the rest each have one too, as two digests on two lines do.
+class Unwrapper {
+public:
+    explicit Unwrapper(Reader& reader)
+        : reader(reader)
+    {
+    }
+    void read(std::string_view line);
+    void finish();
+
+private:
+    void flush();
+
+    Reader& reader;
+    std::optional<std::string> held; // a line that ends in hex digits, waiting for the next
+    std::vector<std::string> pieces; // the lines of hex digits alone after it
+    std::size_t digits = 0; // in `held`'s run and the pieces
+};
+
+void Unwrapper::read(std::string_view line)
+{
+    line = trimmed(line);
+    if (held) {
+        const bool piece = !line.empty() && std::ranges::all_of(line, is_hex);
+        if (piece && digits + line.size() <= MOST_DIGITS) {
+            pieces.emplace_back(line);
+            digits += line.size();
+            return;
+        }
+        flush();
+    }
+    const std::size_t run = trailing_hex(line);
+    if (run > 0 && run < MOST_DIGITS) {
+        held = std::string(line);
+        digits = run;
+        return;
+    }
+    reader.read(line);
+}
+
+void Unwrapper::flush()
+{
+    const std::size_t head = trailing_hex(*held);
+    // The most pieces that make one digest with the head's digits.
+    std::size_t joined = 0;
+    std::size_t tail = 0;
+    for (std::size_t k = 1; k <= pieces.size(); ++k) {
+        tail += pieces[k - 1].size();
+        const bool wrapped_evenly = k == 1
+            || (pieces[k - 1].size() <= pieces[0].size()
+                && pieces[k - 2].size() == pieces[0].size());
+        if (!wrapped_evenly)
+            break;
+        if (is_digest_length(head + tail) && !(is_digest_length(head) && is_digest_length(tail)))
+            joined = k;
+    }
+    std::string line = *std::exchange(held, std::nullopt);
+    std::vector<std::string> rest = std::exchange(pieces, {});
+    for (std::size_t k = 0; k < joined; ++k)
+        line += rest[k];
+    reader.read(line);
+    for (std::size_t k = joined; k < rest.size(); ++k)
+        read(rest[k]);
+}
+
+void Unwrapper::finish()
+{
+    while (held)
+        flush();
+}
+
+// A line without the marks that quote it in a mail: "> ", "> > ", ">>".
+std::string_view unquoted(std::string_view line)
+{
+    std::string_view rest = trimmed(line);
+    if (!rest.starts_with('>'))
+        return line;
+    while (rest.starts_with('>'))
+        rest = trimmed(rest.substr(1));
+    return rest;
+}
+
+// Feeds `text` to `reader` line by line, ended by LF, CRLF or CR, without the marks of a quoted
+// mail and without OpenPGP's armour: the clearsigned text with its dash-escapes undone, and
+// without the armour's headers, signatures and keys.
+void read_lines(std::string_view text, Unwrapper& reader)
 {
     enum class Armour { outside, headers, signed_text, skipped };
     // One state for the text and one for each clearsigned text within it.
     std::vector<Armour> armour { Armour::outside };
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        std::string_view line = unquoted(text.substr(0, end));
+        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        text.remove_prefix(std::min(end + (crlf ? 2 : 1), text.size()));
         for (std::size_t level = 0; level < ARMOUR_DEPTH; ++level) {
             if (level == armour.size())
                 armour.push_back(Armour::outside);
@@ -727,20 +948,6 @@ void read_lines(std::string_view text, Reader& reader)
             break;
         }
     }
-}
-
-// A file as a line gives it, which may be a path with "/" or "\" between its parts.
-bool names_file(std::string_view listed, std::string_view file_name)
-{
-    if (listed.empty())
-        return false;
-    if (listed == file_name)
-        return true;
-    const std::size_t slash = listed.rfind('/');
-    if (slash != std::string_view::npos && listed.substr(slash + 1) == file_name)
-        return true;
-    const std::size_t separator = listed.find_last_of("/\\");
-    return separator != std::string_view::npos && listed.substr(separator + 1) == file_name;
 }
 
 bool may_be_of(const Candidate& candidate, const Algorithm& algorithm)
@@ -792,7 +999,7 @@ Verdict other_algorithms(const std::vector<const Candidate*>& candidates)
 } // namespace
 
 Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm,
-    std::string_view digest_hex, std::string_view file_name)
+    std::string_view digest_hex, std::string_view file_name, std::string_view last_copy)
 {
     const std::optional<std::string> digest = hex_bytes(digest_hex);
     if (!digest || digest->size() != algorithm.digest_bytes || text.size() > CLIPBOARD_TEXT_LIMIT
@@ -801,8 +1008,13 @@ Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 
-    Reader reader;
-    read_lines(text, reader);
+    if (!trimmed_lines(last_copy).empty() && trimmed_lines(text) == trimmed_lines(last_copy))
+        return {};
+
+    Reader reader(file_name);
+    Unwrapper unwrapper(reader);
+    read_lines(text, unwrapper);
+    unwrapper.finish();
 
     std::vector<const Candidate*> considered;
     if (!file_name.empty()) {
@@ -811,9 +1023,13 @@ Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm
                 considered.push_back(&candidate);
         }
     }
-    if (considered.empty()) {
-        for (const Candidate& candidate : reader.candidates)
+    // A digest given for another file may be expected for this one only to say it differs.
+    bool for_another_file = false;
+    if (considered.empty() && !reader.file_named) {
+        for (const Candidate& candidate : reader.candidates) {
             considered.push_back(&candidate);
+            for_another_file = for_another_file || !candidate.file.empty();
+        }
     }
     if (considered.empty())
         return {};
@@ -825,5 +1041,9 @@ Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm
         return other_algorithms(considered);
     if (!one_value(expected))
         return {};
-    return { expected.front()->bytes == *digest ? Expectation::match : Expectation::mismatch, {} };
+    if (expected.front()->bytes != *digest)
+        return { Expectation::mismatch, {} };
+    if (for_another_file)
+        return {};
+    return { Expectation::match, {} };
 }
