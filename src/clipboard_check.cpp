@@ -10,8 +10,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+
+#include <algorithm>
 
 ClipboardCheck::ClipboardCheck(QLabel& verdict, QWidget& result_box)
     : verdict(verdict)
@@ -58,6 +61,8 @@ void ClipboardCheck::hide()
         result_box.setAccessibleDescription(result_box_description);
 }
 
+void ClipboardCheck::copied(const QString& text) { last_copy = text.toUtf8(); }
+
 void ClipboardCheck::show(const QByteArray& text)
 {
     const Algorithm* algorithm = find_algorithm(shown->algorithm.toStdString());
@@ -68,7 +73,8 @@ void ClipboardCheck::show(const QByteArray& text)
         : QFile::encodeName(QFileInfo(shown->path).fileName());
     const Verdict found
         = compare_with_clipboard(std::string_view(text.constData(), text.size()), *algorithm,
-            shown->digest.toStdString(), std::string_view(file_name.constData(), file_name.size()));
+            shown->digest.toStdString(), std::string_view(file_name.constData(), file_name.size()),
+            std::string_view(last_copy.constData(), last_copy.size()));
     if (found.expectation == Expectation::none)
         return;
     const char* colour = found.expectation == Expectation::match ? VERDICT_MATCH
@@ -76,11 +82,20 @@ void ClipboardCheck::show(const QByteArray& text)
                                                                  : ACCENT;
     verdict.setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
-    verdict.setText(verdict_notice(found));
-    verdict.setFont(verdict.parentWidget()->font()); // fitted afresh, not from the last text's
+    // At the window's font, never smaller while a shorter form fits: a list of names too long
+    // for its place gives way to their number.
+    const QFont font = verdict.parentWidget()->font();
+    const int room = verdict.contentsRect().width() - 2 * verdict.margin();
+    const QStringList notices = verdict_notices(found);
+    const auto fitting = std::ranges::find_if(notices, [&](const QString& notice) {
+        return QFontMetrics(font).horizontalAdvance(notice) <= room;
+    });
+    verdict.setText(fitting != notices.end() ? *fitting : notices.back());
+    verdict.setFont(font);
     fit_label(verdict);
-    // Told to a screen reader: the name changes with an event, and the box describes it.
+    // Told to a screen reader, in full: the name changes with an event, and the box describes it.
     const QString sentence = verdict_sentence(found);
+    verdict.setToolTip(verdict.text() == notices.front() ? QString() : sentence);
     verdict.setAccessibleName(sentence);
     result_box.setAccessibleDescription(result_box_description + QStringLiteral(". ") + sentence);
     verdict.show();

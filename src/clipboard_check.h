@@ -3,6 +3,7 @@
 
 #include "clipboard_reader.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -13,7 +14,8 @@ class QWidget;
 // Says whether the digest shown is the one the clipboard holds: a match, a mismatch, or a digest
 // of another algorithm, in the label `verdict` (words with a glyph), in its accessible name and
 // in the result box's accessible description. It reads the clipboard only when told to look,
-// never while Kivo owns it, and never keeps what it read. The verdict stays until hide().
+// never while Kivo owns it, and never keeps what it read. A clipboard that holds what Kivo last
+// copied, taken over by a clipboard manager, gives no verdict. The verdict stays until hide().
 class ClipboardCheck {
 public:
     ClipboardCheck(QLabel& verdict, QWidget& result_box);
@@ -26,6 +28,8 @@ public:
     void look();
     // Takes the verdict away and drops a read still on its way.
     void hide();
+    // Kivo put `text` on the clipboard.
+    void copied(const QString& text);
 
 private:
     struct ShownDigest {
@@ -41,4 +45,5 @@ private:
     const QString result_box_description;
     ClipboardReader reader;
     std::optional<ShownDigest> shown;
+    QByteArray last_copy;
 };

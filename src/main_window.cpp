@@ -352,7 +352,9 @@ MainWindow::MainWindow()
            "and Page Down read it"));
     gate.add_operation(*hashedresultbox, &ResultBox::pressed, [this] {
         const QScopedValueRollback own_copy(copying, true);
-        copytextbox(exact_text(*hashedresultbox), *copy_notice);
+        const QString content = exact_text(*hashedresultbox);
+        clipboard_check->copied(content);
+        copytextbox(content, *copy_notice);
     });
     set_result_text(QStringLiteral(" "));
 

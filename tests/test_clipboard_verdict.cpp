@@ -10,11 +10,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,7 @@ private slots:
     void own_copy_gives_no_verdict();
     void verdicts_fit_their_place_data();
     void verdicts_fit_their_place();
+    void many_algorithms_are_counted();
 };
 
 void TestClipboardVerdict::initTestCase() { configure_application(); }
@@ -154,6 +159,14 @@ void TestClipboardVerdict::own_copy_gives_no_verdict()
     QTest::qWait(50);
     QVERIFY(verdict_of(root)->isHidden());
     QCOMPARE(QGuiApplication::clipboard()->text(), ABC_SHA256 + '\n');
+
+    // A clipboard manager offers the copy again as its own, perhaps without the line feed.
+    put_on_clipboard(ABC_SHA256);
+    QTest::qWait(50);
+    QVERIFY(verdict_of(root)->isHidden());
+    digest_abc(root);
+    QTest::qWait(50);
+    QVERIFY(verdict_of(root)->isHidden());
 }
 
 void TestClipboardVerdict::verdicts_fit_their_place_data()
@@ -181,14 +194,63 @@ void TestClipboardVerdict::verdicts_fit_their_place()
         digest_abc(root);
         QTRY_VERIFY(verdict_of(root)->isVisible());
         QLabel* label = verdict_of(root);
-        QCOMPARE(label->text(), QStringLiteral("\u26A0 Clipboard: blake2b/sha3_512/sha512"));
+        QVERIFY2(label->text().contains(QStringLiteral("blake2b/sha3_512/sha512")),
+            qPrintable(label->text()));
         QVERIFY(
             label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        // No smaller than the window's other text.
+        QCOMPARE(QFontInfo(label->font()).pixelSize(), QFontInfo(root.font()).pixelSize());
         const QRect place = label->geometry();
         QVERIFY(place.left() > control(root, "combo")->geometry().right());
         QVERIFY(place.right() < control(root, "btnhashfile")->geometry().left());
     }
     QApplication::setFont(before);
+}
+
+// A clipboard naming every other algorithm: the notice says how many at the window's font, the
+// screen reader and the tooltip hear which.
+void TestClipboardVerdict::many_algorithms_are_counted()
+{
+    QString bsd_lines;
+    // FIPS 180-4, FIPS 202, RFC 1321 and RFC 7693: digests of "abc" by the other eleven.
+    for (const auto& [tag, digest] : std::initializer_list<std::pair<const char*, const char*>> {
+             { "MD5", "900150983cd24fb0d6963f7d28e17f72" },
+             { "SHA1", "a9993e364706816aba3e25717850c26c9cd0d89d" },
+             { "SHA224", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7" },
+             { "SHA384",
+                 "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072b"
+                 "a1e7cc2358baeca134c825a7" },
+             { "SHA512",
+                 "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a"
+                 "274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f" },
+             { "SHA3-224", "e642824c3f8cf24ad09234ee7d3c766fc9a3a5168d0c94ad73b46fdf" },
+             { "SHA3-256", "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532" },
+             { "SHA3-384",
+                 "ec01498288516fc926459f58e2c6ad8df9b473cb0fc08c2596da7cf0e49be4b298d88c"
+                 "ea927ac7f539f1edf228376d25" },
+             { "SHA3-512",
+                 "b751850b1a57168a5693cd924b6b096e08f621827444f70d884f5d0240d2712e10e116"
+                 "e9192af3c91a7ec57647e3934057340b4cf408d5a56592f8274eec53f0" },
+             { "BLAKE2b",
+                 "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5"
+                 "392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923" },
+             { "BLAKE2s", "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982" } })
+        bsd_lines += QStringLiteral("%1 (abc.txt) = %2\n").arg(tag, digest);
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    put_on_clipboard(bsd_lines);
+    digest_abc(root);
+    QTRY_VERIFY(verdict_of(root)->isVisible());
+    QLabel* label = verdict_of(root);
+    QVERIFY2(
+        label->text().endsWith(QStringLiteral("11 other algorithms")), qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), QFontInfo(root.font()).pixelSize());
+    const QString told = QStringLiteral(
+        "The clipboard holds a digest of blake2b, blake2s, md5, sha1, sha224, sha384, sha3_224, "
+        "sha3_256, sha3_384, sha3_512 or sha512, another algorithm");
+    QCOMPARE(label->accessibleName(), told);
+    QCOMPARE(label->toolTip(), told);
 }
 
 QTEST_MAIN(TestClipboardVerdict)

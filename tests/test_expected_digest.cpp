@@ -417,7 +417,7 @@ void TestExpectedDigest::verdicts_data()
     QTest::newRow("a text digest, a checksum line for a file")
         << SHA256 + "  " + ISO << "sha256" << HELLO_SHA256 << QByteArray() << "mismatch";
     QTest::newRow("a text digest, a checksum line for a file of its digest")
-        << HELLO_SHA256 + "  " + ISO << "sha256" << HELLO_SHA256 << QByteArray() << "none";
+        << HELLO_SHA256 + "  " + ISO << "sha256" << HELLO_SHA256 << QByteArray() << "match";
 
     // Text that holds no digest, or is not text.
     QTest::newRow("empty") << QByteArray() << "sha256" << SHA256 << ISO << "none";

@@ -82,12 +82,24 @@ QString verdict_notice(const Verdict& verdict)
     case Expectation::mismatch:
         return QStringLiteral("\u2718 Differs from the clipboard");
     case Expectation::other_algorithm:
-        // Short, so that three names still show in a readable font.
         return QStringLiteral("\u26A0 Clipboard: ") + names(verdict.algorithms).join(u'/');
     case Expectation::none:
         break;
     }
     return {};
+}
+
+QStringList verdict_notices(const Verdict& verdict)
+{
+    QStringList notices { verdict_notice(verdict) };
+    if (verdict.expectation == Expectation::other_algorithm && verdict.algorithms.size() > 1) {
+        const QString count = QString::number(verdict.algorithms.size());
+        notices << QStringLiteral("\u26A0 ") + names(verdict.algorithms).join(u'/')
+                << QStringLiteral("\u26A0 Clipboard: ") + count
+                + QStringLiteral(" other algorithms")
+                << QStringLiteral("\u26A0 ") + count + QStringLiteral(" other algorithms");
+    }
+    return notices;
 }
 
 QString verdict_sentence(const Verdict& verdict)

@@ -30,5 +30,10 @@ QString spoken_digest(const QString& digest);
 // "⚠ Clipboard: sha1" (and "blake2b/sha3_512/sha512" where the length alone tells).
 QString verdict_notice(const Verdict& verdict);
 
+// The verdict's notice and, for another algorithm's, shorter forms of it, from the longest to the
+// shortest: "⚠ Clipboard: a/b/c", "⚠ a/b/c", "⚠ Clipboard: 3 other algorithms",
+// "⚠ 3 other algorithms". The window shows the first that fits at its font.
+QStringList verdict_notices(const Verdict& verdict);
+
 // The same as a sentence for a screen reader, without the glyph.
 QString verdict_sentence(const Verdict& verdict);

@@ -1023,12 +1023,13 @@ Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm
                 considered.push_back(&candidate);
         }
     }
-    // A digest given for another file may be expected for this one only to say it differs.
+    // A digest given for another file may be expected for this one only to say it differs: the
+    // file may be a stale copy of that other one. Text has no name to tell it from a file's.
     bool for_another_file = false;
     if (considered.empty() && !reader.file_named) {
         for (const Candidate& candidate : reader.candidates) {
             considered.push_back(&candidate);
-            for_another_file = for_another_file || !candidate.file.empty();
+            for_another_file = for_another_file || (!file_name.empty() && !candidate.file.empty());
         }
     }
     if (considered.empty())

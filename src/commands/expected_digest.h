@@ -42,7 +42,7 @@ struct Verdict {
 // name it gives, `/` or `\` separated), only the digests given for that name: when none of them
 // can be read there is no verdict. Else, and for text, the one digest there is, or the one of
 // several that can be of `algorithm`: named as it, or unnamed and of its size. Several such that
-// differ give no verdict, and a digest given for another file is never a match.
+// differ give no verdict, and a digest given for another file never matches a file.
 //
 // Lines end in LF, CRLF or CR alone; the marks of a quoted mail (`> `) are read past, and a digest
 // that a mail client or terminal wrapped over lines is read whole: a line that ends in hex digits

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real program in its own Xvfb server compares the digest it shows with what another
 // program holds on the clipboard: the verdict reaches the screen in its colour beside its words,
-// Kivo's own copy gives none, and an owner that never answers leaves the window alive.
+// Kivo's own copy gives none, also taken over by another program, and an owner that never answers
+// leaves the window alive.
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "window_manager_messages.h"
@@ -103,6 +104,16 @@ void TestE2eVerdict::own_copy_gives_no_verdict()
     QVERIFY2(kivo.show_window(), "no window appeared");
     QVERIFY(digest_abc());
     QCOMPARE(copy_result(), (ABC_SHA256 + '\n').toLatin1());
+    QTest::qWait(500);
+    QCOMPARE(verdict_shown(), Shown::nothing);
+
+    // A clipboard manager takes the copy over, as Klipper and CopyQ do: still Kivo's own text,
+    // also at the next digest.
+    const ClipboardOwner manager(ABC_SHA256 + '\n');
+    QVERIFY(manager.holds_text());
+    QTest::qWait(500);
+    QCOMPARE(verdict_shown(), Shown::nothing);
+    QVERIFY(click(ORIGIN + TEXT_BUTTON));
     QTest::qWait(500);
     QCOMPARE(verdict_shown(), Shown::nothing);
 }
