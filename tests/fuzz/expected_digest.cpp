@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The clipboard comparison on any text: it never crashes, and says "match" only when the text
 // holds the digest's exact bytes, as hex in either case (perhaps with blanks, colons or dashes
-// between digits) or as base64. The bytes 1 to 7 in the input stand for spellings of the digest
-// and for the file's name, so that texts holding them, whole or cut, are common.
+// between digits, or wrapped over lines) or as base64; when a line names the chosen file, only
+// where the lines around one that names it hold them; and never for Kivo's own last copy. The
+// bytes 1 to 7 in the input stand for spellings of the digest and for the file's name, so that
+// texts holding them, whole or cut, are common.
 #include "commands/expected_digest.h"
 #include "digest/algorithms.h"
 #include "expect.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -97,17 +100,81 @@ std::string expanded(std::string_view input, std::string_view digest, std::strin
 }
 
 // Whether `text` spells `digest` as the property allows, found without the reader's code: its
-// hex in the text lowered and stripped of blanks, colons and dashes, or its base64.
+// hex in the text lowered and stripped of blanks, colons, dashes, line breaks and quote marks,
+// or its base64.
 bool holds(std::string_view text, std::string_view digest)
 {
     std::string squeezed;
     for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != ':' && c != '-')
+        if (std::string_view(" \t:-\r\n>").find(c) == std::string_view::npos)
             squeezed += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return squeezed.find(hex_of(digest, false)) != std::string::npos
         || text.find(base64_of(digest, false)) != std::string_view::npos
         || text.find(base64_of(digest, true)) != std::string_view::npos;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        lines.push_back(text.substr(0, end));
+        const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+        text.remove_prefix(std::min(end + (crlf ? 2 : 1), text.size()));
+    }
+    return lines;
+}
+
+std::string_view without_blanks_and_marks(std::string_view line)
+{
+    while (!line.empty() && std::string_view(" \t>").find(line.front()) != std::string_view::npos)
+        line.remove_prefix(1);
+    while (!line.empty() && std::string_view(" \t:").find(line.back()) != std::string_view::npos)
+        line.remove_suffix(1);
+    return line;
+}
+
+// A plain file name that no digest's spelling holds, alone on a line of a text without OpenPGP's
+// armour: the reader surely takes the text as naming the file.
+bool names_plainly(
+    const std::vector<std::string_view>& lines, std::string_view text, std::string_view file_name)
+{
+    const bool plain = !file_name.empty() && file_name.find('.') != std::string_view::npos
+        && std::ranges::all_of(file_name, [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                   || c == '.' || c == '_';
+           });
+    return plain && text.find("BEGIN PGP") == std::string_view::npos
+        && std::ranges::any_of(lines, [file_name](std::string_view line) {
+               return without_blanks_and_marks(line) == file_name;
+           });
+}
+
+// Whether the digest is in the lines around one that names the file: from two lines above it, as
+// PowerShell's list gives the path below the hash, to ten below, as a name over a digest wrapped
+// in up to nine lines.
+bool near_the_name(
+    const std::vector<std::string_view>& lines, std::string_view file_name, std::string_view digest)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(file_name) == std::string_view::npos)
+            continue;
+        std::string around;
+        for (std::size_t k = i < 2 ? 0 : i - 2; k < std::min(lines.size(), i + 11); ++k)
+            around.append(lines[k]).push_back('\n');
+        if (holds(around, digest))
+            return true;
+    }
+    return false;
+}
+
+std::string_view trimmed_lines(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t\r\n\v\f") - start + 1);
 }
 
 } // namespace
@@ -121,13 +188,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     digest.resize(algorithm.digest_bytes, '\0');
     const std::string file_name
         = input.ConsumeBytesAsString(input.ConsumeIntegralInRange<std::size_t>(0, 40));
+    // What Kivo copied last: mostly nothing; else the very text, or the text as Kivo copies it,
+    // with a line feed.
+    const int copied = input.ConsumeIntegralInRange(0, 7);
     const std::string text = expanded(input.ConsumeRemainingBytesAsString(), digest, file_name);
+    const std::string last_copy = copied > 2 ? std::string()
+        : copied == 1                        ? text
+                                             : std::string(trimmed_lines(text)) + '\n';
 
     const Verdict verdict
-        = compare_with_clipboard(text, algorithm, hex_of(digest, false), file_name);
+        = compare_with_clipboard(text, algorithm, hex_of(digest, false), file_name, last_copy);
 
-    if (verdict.expectation == Expectation::match)
+    if (!trimmed_lines(last_copy).empty())
+        expect(verdict.expectation == Expectation::none, "no verdict on Kivo's own copy");
+    if (verdict.expectation == Expectation::match) {
         expect(holds(text, digest), "a match only where the text holds the digest's bytes");
+        const std::vector<std::string_view> lines = lines_of(text);
+        if (names_plainly(lines, text, file_name))
+            expect(near_the_name(lines, file_name, digest),
+                "a match for a file that a line names only from the lines that name it");
+    }
     if (text.size() > CLIPBOARD_TEXT_LIMIT || text.find('\0') != std::string::npos)
         expect(verdict.expectation == Expectation::none, "no verdict on text with NUL or too long");
     if (verdict.expectation != Expectation::other_algorithm) {
