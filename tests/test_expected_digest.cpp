@@ -477,6 +477,9 @@ void TestExpectedDigest::own_copy_data()
                                                       << "none";
     QTest::newRow("Kivo's copy in upper case is another text") << SHA256.toUpper() << SHA256 + "\n"
                                                                << "match";
+    QTest::newRow("Kivo's copy with a byte order mark, as it copied it")
+        << "\xef\xbb\xbf" + SHA256 << "\xef\xbb\xbf" + SHA256 + "\n"
+        << "none";
     QTest::newRow("Kivo copied something else") << SHA256 << HELLO_SHA256 + "\n"
                                                 << "match";
     QTest::newRow("Kivo copied nothing") << SHA256 << QByteArray() << "match";

@@ -1005,11 +1005,10 @@ Verdict compare_with_clipboard(std::string_view text, const Algorithm& algorithm
     if (!digest || digest->size() != algorithm.digest_bytes || text.size() > CLIPBOARD_TEXT_LIMIT
         || text.find('\0') != std::string_view::npos || !is_utf8(text))
         return {};
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-
     if (!trimmed_lines(last_copy).empty() && trimmed_lines(text) == trimmed_lines(last_copy))
         return {};
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
 
     Reader reader(file_name);
     Unwrapper unwrapper(reader);
