@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -27,6 +28,12 @@ public:
     // Takes the verdict away and drops a read still on its way.
     void hide();
 
+    // Whether a look has read nothing yet.
+    bool looking() const { return reading; }
+    // Runs `told` at the end of each look that read the clipboard, with the verdict's sentence,
+    // or the empty text when there is none.
+    void on_told(std::function<void(const QString&)> told) { told_ = std::move(told); }
+
 private:
     struct ShownDigest {
         QString algorithm;
@@ -41,4 +48,6 @@ private:
     const QString result_box_description;
     ClipboardReader reader;
     std::optional<ShownDigest> shown;
+    bool reading = false;
+    std::function<void(const QString&)> told_;
 };
