@@ -23,7 +23,8 @@ namespace {
 // FIPS 180-2, appendix B.1.
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-// What a screen reader speaks: the name of each notification as it shows, in order. Qt tells
+// What a screen reader speaks: each notification as it shows, by its name and description, in
+// order. Qt tells
 // a screen reader that a widget shows as it sends the widget its show event.
 class Spoken : public QObject {
 public:
@@ -36,8 +37,11 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
-            if (shown && shown->role() == QAccessible::Notification)
-                said << shown->text(QAccessible::Name);
+            if (shown && shown->role() == QAccessible::Notification) {
+                const QString description = shown->text(QAccessible::Description);
+                said << shown->text(QAccessible::Name)
+                        + (description.isEmpty() ? QString() : QStringLiteral(". ") + description);
+            }
         }
         return false;
     }
