@@ -402,7 +402,8 @@ MainWindow::MainWindow()
     verdict_wait.setSingleShot(true);
     verdict_wait.setInterval(VERDICT_WAIT);
     connect(&verdict_wait, &QTimer::timeout, this, [this] { say_waiting_result(); });
-    // Spoken, not shown: nothing changes, so it runs at once, as no command does.
+    // Only spoken, with nothing changed on the screen: no command, so it neither waits nor takes
+    // the verdict away.
     connect(hashedresultbox, &ResultBox::spell, this, [this] {
         announcer->say(shown_digest.isEmpty() ? exact_text(*hashedresultbox).section(u'\n', 0, 0)
                                               : spoken_digest(shown_digest));
@@ -413,8 +414,8 @@ MainWindow::MainWindow()
 
     // The clipboard's verdict lies where the copy notice does, and the two never show at once:
     // Kivo's own copy gives no verdict. Each look is a command of its own, so that none happens
-    // inside another; each command takes the verdict away first.
-    // Not a notification: the announcer says the verdict, with the result it judges.
+    // inside another; each command takes the verdict away first. It is no notification: the
+    // announcer says it, with the result it judges.
     auto* verdictlabel = label(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
     clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
     clipboard_check->on_told([this](const QString& sentence) { verdict_told(sentence); });
