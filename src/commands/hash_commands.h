@@ -10,7 +10,8 @@ inline constexpr const char* NO_FILE_SELECTED = "You need to select a file first
 
 // "Kivo text": digests the input text `a` with the algorithm named `b`. Under a name outside the
 // table, "There is no spoon" shows and a screen reader hears why. When the digest library
-// fails, the display stays as it was and the reason goes to the standard error stream.
+// fails, the result box stays as it was, the info line says why, and so does the standard error
+// stream.
 void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b);
 
 // "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
