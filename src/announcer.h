@@ -6,7 +6,7 @@
 // What the window tells a screen reader that is not a line on the screen: a result as one short
 // sentence, a digest spelt on request. Qt 6.4 has no way to hand a screen reader a sentence; it
 // speaks a notification as it shows, by its name. So each sentence is a notification shown anew,
-// one that takes no room and draws nothing, which a user reviewing the window never meets.
+// one of no size that draws nothing: no line on the screen is named by what it does not show.
 class Announcer : public QWidget {
     Q_OBJECT
 
