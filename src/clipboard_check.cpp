@@ -43,15 +43,20 @@ void ClipboardCheck::look()
     // Kivo's own copy is the digest itself: comparing it would say nothing.
     if (!shown || QGuiApplication::clipboard()->ownsClipboard())
         return;
+    reading = true;
     reader.read(CLIPBOARD_TEXT_LIMIT, [this](std::optional<QByteArray> text) {
+        reading = false;
         if (text)
             show(*text);
+        if (told_)
+            told_(verdict.accessibleName());
     });
 }
 
 void ClipboardCheck::hide()
 {
     reader.cancel();
+    reading = false;
     verdict.hide();
     // Only when it changes: a screen reader speaks the focused box's description again at each
     // change, and Orca 43 speaks nothing more in that moment, not even the copy notice.

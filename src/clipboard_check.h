@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -31,6 +32,12 @@ public:
     // Kivo put `text` on the clipboard.
     void copied(const QString& text);
 
+    // Whether a look has read nothing yet.
+    bool looking() const { return reading; }
+    // Runs `told` at the end of each look that read the clipboard, with the verdict's sentence,
+    // or the empty text when there is none.
+    void on_told(std::function<void(const QString&)> told) { told_ = std::move(told); }
+
 private:
     struct ShownDigest {
         QString algorithm;
@@ -46,4 +53,6 @@ private:
     ClipboardReader reader;
     std::optional<ShownDigest> shown;
     QByteArray last_copy;
+    bool reading = false;
+    std::function<void(const QString&)> told_;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "main_window.h"
 
+#include "announcer.h"
 #include "clipboard_check.h"
 #include "commands/descriptions.h"
+#include "commands/digest_in_progress.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
@@ -99,6 +101,36 @@ protected:
 private:
     QList<QWidget*> ringed;
 };
+
+// To a screen reader the window is a frame, named by its title, which Orca's "read title" speaks;
+// busy while a file is digested.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = DigestInProgress::running();
+        return state;
+    }
+};
+
+QAccessibleInterface* window_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String(MainWindow::staticMetaObject.className()))
+        return new WindowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// The sentence, then the verdict as a sentence of its own.
+QString with_verdict(const QString& sentence, const QString& verdict)
+{
+    return verdict.isEmpty() ? sentence : sentence + QStringLiteral(". ") + verdict;
+}
 
 QPushButton* flat_button(QWidget* parent, const layout::Control& control)
 {
@@ -301,6 +333,10 @@ QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
 
 MainWindow::MainWindow()
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(window_accessible);
+        return true;
+    }();
     setObjectName(QStringLiteral("root"));
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));
@@ -348,8 +384,8 @@ MainWindow::MainWindow()
             .arg(layout::TEXT_FIELD_PADDING - FOCUS_RING_WIDTH));
     hashedresultbox->setAccessibleName(tr("Result"));
     hashedresultbox->setAccessibleDescription(
-        tr("Space or Ctrl+C copies the result; the arrow keys, Home, End, Page Up "
-           "and Page Down read it"));
+        tr("Space or Ctrl+C copies the result; S spells a digest in groups of four; the arrow "
+           "keys, Home, End, Page Up and Page Down read it"));
     gate.add_operation(*hashedresultbox, &ResultBox::pressed, [this] {
         const QScopedValueRollback own_copy(copying, true);
         const QString content = exact_text(*hashedresultbox);
@@ -361,20 +397,35 @@ MainWindow::MainWindow()
     label(this, layout::fileinfolabel, ACCENT, Qt::AlignLeft);
     filelocationlabel = label(this, layout::filelocationlabel, FIELD_TEXT, Qt::AlignLeft);
 
-    // A notification too, so that a screen reader speaks each result as its line shows.
-    hashinfolabel = notice(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
+    // Named by what it shows, as any label; what is spoken of a result the announcer says.
+    hashinfolabel = label(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
+    hashinfolabel->hide(); // until the first write
+    announcer = new Announcer(this);
+    verdict_wait.setSingleShot(true);
+    verdict_wait.setInterval(VERDICT_WAIT);
+    connect(&verdict_wait, &QTimer::timeout, this, [this] { say_waiting_result(); });
+    // Only spoken, with nothing changed on the screen: no command, so it neither waits nor takes
+    // the verdict away.
+    connect(hashedresultbox, &ResultBox::spell, this, [this] {
+        announcer->say(shown_digest.isEmpty() ? exact_text(*hashedresultbox).section(u'\n', 0, 0)
+                                              : spoken_digest(shown_digest));
+    });
     copiedlabel = notice(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
     fit_label(*copiedlabel);
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
 
     // The clipboard's verdict lies where the copy notice does, and the two never show at once:
     // Kivo's own copy gives no verdict. Each look is a command of its own, so that none happens
-    // inside another; each command takes the verdict away first.
-    auto* verdictlabel = notice(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
+    // inside another; each command takes the verdict away first. It is no notification: the
+    // announcer says it, with the result it judges.
+    auto* verdictlabel = label(this, layout::verdictlabel, ACCENT, Qt::AlignHCenter);
     clipboard_check = std::make_unique<ClipboardCheck>(*verdictlabel, *hashedresultbox);
+    clipboard_check->on_told([this](const QString& sentence) { verdict_told(sentence); });
     gate.before_each_command([this] {
+        say_waiting_result();
         clipboard_check->hide();
         new_result.reset();
+        new_spoken.reset();
         new_info_line = false;
     });
     gate.after_each_command([this] { show_new_result(); });
@@ -412,37 +463,61 @@ void MainWindow::set_result_text(const QString& text)
     // first line, with no undo history.
     hashedresultbox->setPlainText(text);
     new_result = text;
+    shown_digest.clear();
 }
 
 void MainWindow::set_info_line(const QString& text)
 {
-    // Shown once the command has run (see show_new_result).
     hashinfolabel->setText(text);
+    hashinfolabel->show();
     new_info_line = true;
 }
 
+void MainWindow::spoken_as(const QString& sentence) { new_spoken = sentence; }
+
 void MainWindow::digest_shown(const QString& algorithm, const QString& digest, const QString& path)
 {
-    new_result = spoken_digest(digest);
+    shown_digest = digest;
     clipboard_check->digest_shown(algorithm, digest, path);
 }
 
-// Qt 6.4 has no way to hand a screen reader a sentence to speak; it speaks a notification as it
-// shows. So once a command has shown a new result, the info line shows anew, on the screen as it
-// was, named by the line and described by the result; named by the result when the line is
-// blank or was not written, as under "?". A blank line looks the same shown as hidden.
+// Once a command has shown a new result, a screen reader hears it in one short sentence: the
+// info line, or what the command said of the result, or else the result box's first line (under
+// "?" the about text's). The digest itself is read in the result box, or spelt there on request.
+// The clipboard's verdict on a new digest comes once the clipboard has been read; the sentence
+// waits for it, at most VERDICT_WAIT, so that both are said at once, and a verdict read later is
+// said on its own: after a short sentence, never queued behind a long one.
 void MainWindow::show_new_result()
 {
-    if (!new_info_line && !new_result)
+    std::optional<QString> sentence = new_spoken;
+    if (!sentence && new_info_line && !hashinfolabel->text().isEmpty())
+        sentence = hashinfolabel->text();
+    if (!sentence && new_result)
+        sentence = new_result->section(u'\n', 0, 0);
+    if (!sentence)
         return;
-    QString name = new_info_line ? hashinfolabel->text() : QString();
-    QString description = new_result.value_or(QString());
-    if (name.isEmpty())
-        std::swap(name, description);
-    hashinfolabel->hide();
-    hashinfolabel->setAccessibleName(name);
-    hashinfolabel->setAccessibleDescription(description);
-    hashinfolabel->setVisible(!name.trimmed().isEmpty());
+    if (clipboard_check->looking()) {
+        waiting_result = sentence;
+        verdict_wait.start();
+        return;
+    }
+    announcer->say(*sentence);
+}
+
+void MainWindow::verdict_told(const QString& sentence)
+{
+    verdict_wait.stop();
+    if (waiting_result)
+        announcer->say(with_verdict(*std::exchange(waiting_result, std::nullopt), sentence));
+    else
+        announcer->say(sentence);
+}
+
+void MainWindow::say_waiting_result()
+{
+    verdict_wait.stop();
+    if (waiting_result)
+        announcer->say(*std::exchange(waiting_result, std::nullopt));
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -197,6 +197,12 @@ void ResultBox::keyPressEvent(QKeyEvent* event)
             emit pressed();
         return;
     }
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit spell();
+        return;
+    }
     if (const std::optional<QTextCursor::MoveOperation> move = caret_move(*event)) {
         event->accept();
         const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;

@@ -19,6 +19,7 @@ public:
 
 signals:
     void pressed();
+    void spell();
 
 protected:
     bool viewportEvent(QEvent* event) override;

@@ -15,6 +15,9 @@ public:
     virtual void set_info_line(const QString& text) = 0;
     // Replaces the path line beside "File: "; the empty text blanks it.
     virtual void set_path_line(const QString& text) = 0;
+    // Tells what a screen reader is to hear of the result just shown, where the screen alone
+    // does not say enough, as for "There is no spoon".
+    virtual void spoken_as(const QString& /*sentence*/) { }
     // Tells that the result box now shows `digest`, made by `algorithm` of the file at `path`,
     // or of typed text when `path` is empty: the window then compares it with the clipboard.
     virtual void digest_shown(

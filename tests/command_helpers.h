@@ -17,10 +17,12 @@ public:
     QString result = QStringLiteral(" ");
     QString info = QStringLiteral("earlier info");
     QString path = QStringLiteral("earlier path");
+    QString spoken; // what a screen reader is told beyond what shows
 
     void set_result_text(const QString& text) override { result = text; }
     void set_info_line(const QString& text) override { info = text; }
     void set_path_line(const QString& text) override { path = text; }
+    void spoken_as(const QString& sentence) override { spoken = sentence; }
 };
 
 // What `action` writes to the standard error stream while it runs.

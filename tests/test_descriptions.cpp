@@ -16,6 +16,8 @@ private slots:
     void file_descriptions();
     void spoken_digests_data();
     void spoken_digests();
+    void failure_messages_data();
+    void failure_messages();
 };
 
 void TestDescriptions::shorten_data()
@@ -129,6 +131,46 @@ void TestDescriptions::spoken_digests()
     QFETCH(QString, digest);
     QFETCH(QString, spoken);
     QCOMPARE(spoken_digest(digest), spoken);
+}
+
+void TestDescriptions::failure_messages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("library_failed");
+    QTest::addColumn<QString>("expected");
+    // Reasons as strerror() and the digest engine give them.
+    QTest::newRow("the name without its folder, the reason as a clause")
+        << "/home/u/noread.txt"
+        << "Permission denied" << false << "Cannot read noread.txt: permission denied";
+    QTest::newRow("a first word in capitals keeps them")
+        << "/srv/big.iso"
+        << "OpenSSL cannot provide this digest" << true
+        << "Cannot digest big.iso: OpenSSL cannot provide this digest";
+    QTest::newRow("the text")
+        << ""
+        << "OpenSSL failed while computing the digest" << true
+        << "Cannot digest the text: OpenSSL failed while computing the digest";
+    QTest::newRow("exactly 60 code points, whole")
+        << "/x/" + QString(21, 'n') << "No such file or directory" << false
+        << "Cannot read " + QString(21, 'n') + ": no such file or directory";
+    QTest::newRow("a long name cut, the reason kept")
+        << "/x/" + QString(22, 'n') << "No such file or directory" << false
+        << "Cannot read " + QString(21, 'n') + "...: no such file or directory";
+    QTest::newRow("a line feed in the name removed")
+        << "/x/two\nlines"
+        << "Is a directory" << false << "Cannot read twolines: is a directory";
+}
+
+void TestDescriptions::failure_messages()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QFETCH(bool, library_failed);
+    QFETCH(QString, expected);
+    QCOMPARE(library_failed ? digest_failure_message(path, reason)
+                            : unreadable_file_message(path, reason),
+        expected);
 }
 
 QTEST_GUILESS_MAIN(TestDescriptions)

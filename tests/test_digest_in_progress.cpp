@@ -15,6 +15,7 @@
 #include "window_helpers.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -167,6 +170,7 @@ private slots:
     void commands_wait_for_the_digest_data();
     void commands_wait_for_the_digest();
     void open_waits_for_the_digest();
+    void window_busy_while_digesting();
     void keys_that_close_the_list_end_there_data();
     void keys_that_close_the_list_end_there();
     void held_key_presses_once_data();
@@ -424,6 +428,26 @@ void TestDigestInProgress::held_key_presses_once()
     send_key(pressed, QEvent::KeyPress, Qt::Key_Space, time + 200);
     send_key(pressed, QEvent::KeyRelease, Qt::Key_Space, time + 280);
     QCOMPARE(presses.count(), 2);
+}
+
+// To assistive technology the window is busy while a file is digested, and only then.
+void TestDigestInProgress::window_busy_while_digesting()
+{
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = write_file(folder.filePath("abc"), "abc");
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    QVERIFY(drop_file(root, path));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&root);
+    QVERIFY(!window->state().busy);
+    std::optional<bool> busy_inside;
+    inside_next_digest(root, [&] { busy_inside = window->state().busy; });
+    press(root, "btnhashfile");
+    QCOMPARE(busy_inside, std::optional(true));
+    QVERIFY(!window->state().busy);
+    // SHA-256 of "abc", FIPS 180-2, appendix B.1.
+    QCOMPARE(result_box(root),
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
 
 QTEST_MAIN(TestDigestInProgress)

@@ -159,8 +159,8 @@ private slots:
     void second_choice_replaces_the_first();
     void name_that_is_not_utf8_data();
     void name_that_is_not_utf8();
-    void failures_leave_the_window_as_it_was_data();
-    void failures_leave_the_window_as_it_was();
+    void failures_are_told_and_keep_the_result_data();
+    void failures_are_told_and_keep_the_result();
     void lists_a_folder_without_opening_its_files_data();
     void lists_a_folder_without_opening_its_files();
     void session_leaves_the_configuration_folder_as_it_was();
@@ -275,37 +275,43 @@ void TestFileSelection::name_that_is_not_utf8()
     QCOMPARE(result_box(root), ABC_SHA256);
 }
 
-void TestFileSelection::failures_leave_the_window_as_it_was_data()
+void TestFileSelection::failures_are_told_and_keep_the_result_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArrayList>("names"); // of the files written for "look-alikes"
     QTest::addColumn<QByteArray>("reason");
     QTest::addColumn<QString>("shown"); // on the path line, FOLDER standing for the folder
+    QTest::addColumn<QString>("told"); // on the info line
     QTest::newRow("removed after it was chosen")
-        << "removed" << QByteArrayList() << QByteArray("No such file") << "FOLDER/soo...";
+        << "removed" << QByteArrayList() << QByteArray("No such file") << "FOLDER/soo..."
+        << "Cannot read soon gone: no such file or directory";
     QTest::newRow("FIFO without a writer")
-        << "fifo" << QByteArrayList() << QByteArray("Not a regular file") << "FOLDER/fif...";
+        << "fifo" << QByteArrayList() << QByteArray("Not a regular file") << "FOLDER/fif..."
+        << "Cannot read fifo: not a regular file";
     QTest::newRow("endless character device")
-        << "/dev/zero" << QByteArrayList() << QByteArray("Not a regular file") << "/dev/zero";
+        << "/dev/zero" << QByteArrayList() << QByteArray("Not a regular file") << "/dev/zero"
+        << "Cannot read zero: not a regular file";
     QTest::newRow("read failing on a regular file")
-        << "/proc/self/mem" << QByteArrayList() << QByteArray() << "/proc/self/mem";
+        << "/proc/self/mem" << QByteArrayList() << QByteArray() << "/proc/self/mem"
+        << "Cannot read mem: input/output error";
     // The dialog gives each of them as "a\uFFFD.txt": none may be digested for another.
     QTest::newRow("two names that decode alike")
         << "look-alikes" << QByteArrayList { "a\xff.txt", "a\xfe.txt" }
-        << QByteArray("The name matches more than one file")
-        << QStringLiteral("FOLDER/a\uFFFD....");
+        << QByteArray("The name matches more than one file") << QStringLiteral("FOLDER/a\uFFFD....")
+        << QStringLiteral("Cannot read a\uFFFD.txt: the name matches more than one file");
     QTest::newRow("U+FFFD itself beside a name that is not UTF-8")
         << "look-alikes" << QByteArrayList { "a\xef\xbf\xbd.txt", "a\xff.txt" }
-        << QByteArray("The name matches more than one file")
-        << QStringLiteral("FOLDER/a\uFFFD....");
+        << QByteArray("The name matches more than one file") << QStringLiteral("FOLDER/a\uFFFD....")
+        << QStringLiteral("Cannot read a\uFFFD.txt: the name matches more than one file");
 }
 
-void TestFileSelection::failures_leave_the_window_as_it_was()
+void TestFileSelection::failures_are_told_and_keep_the_result()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArrayList, names);
     QFETCH(QByteArray, reason);
     QFETCH(QString, shown);
+    QFETCH(QString, told);
     QTemporaryDir base;
     const QString folder = folder_of_length(base, FOLDER_LENGTH);
     QVERIFY2(!folder.isEmpty(), qPrintable(base.path()));
@@ -334,7 +340,7 @@ void TestFileSelection::failures_leave_the_window_as_it_was()
     // Returns at once: no read waits on a FIFO or device.
     const QByteArray written = standard_error_of([&] { click(control(root, "btnhashfile")); });
     QCOMPARE(result_box(root), ABC_SHA256);
-    QCOMPARE(info_line(root), QStringLiteral("sha256 hash for input 'abc'"));
+    QCOMPARE(info_line(root), told);
     QVERIFY2(written.startsWith("kivo: cannot digest '" + path.toUtf8() + "': " + reason), written);
     QCOMPARE(written.count('\n'), 1);
 }

@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+constexpr uid_t NOBODY = 65534;
 
 } // namespace
 
@@ -32,8 +34,8 @@ private slots:
     void awkward_file_names_data();
     void awkward_file_names();
     void name_that_is_not_utf8();
-    void unreadable_file_leaves_display_unchanged_data();
-    void unreadable_file_leaves_display_unchanged();
+    void unreadable_file_is_told_data();
+    void unreadable_file_is_told();
 };
 
 void TestHashCommands::text_digest_and_description_data()
@@ -87,12 +89,16 @@ void TestHashCommands::invalid_names()
     hashbuttonpressed(text_display, "abc", name);
     QCOMPARE(text_display.result, QString(NO_SUCH_ALGORITHM));
     QCOMPARE(text_display.info, QStringLiteral("earlier info"));
+    // What a screen reader hears besides says why.
+    QCOMPARE(text_display.spoken,
+        "There is no spoon. No algorithm is named \"" + name + "\"; choose one from the list");
 
     // Tested before the file: no selection still gives the name's message.
     RecordingDisplay file_display;
     hashfile(file_display, name, QString());
     QCOMPARE(file_display.result, QString(NO_SUCH_ALGORITHM));
     QCOMPARE(file_display.info, QStringLiteral("earlier info"));
+    QCOMPARE(file_display.spoken, text_display.spoken);
 }
 
 void TestHashCommands::spoon_is_replaced_by_a_valid_digest()
@@ -167,23 +173,52 @@ void TestHashCommands::name_that_is_not_utf8()
     QCOMPARE(display.result, ABC_SHA256);
 }
 
-void TestHashCommands::unreadable_file_leaves_display_unchanged_data()
+void TestHashCommands::unreadable_file_is_told_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("missing file") << "/nonexistent/kivo";
-    QTest::newRow("directory") << "/tmp";
-    QTest::newRow("endless device") << "/dev/zero";
-    QTest::newRow("failing read") << "/proc/self/mem";
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing file") << "/nonexistent/kivo"
+                                  << "Cannot read kivo: no such file or directory";
+    QTest::newRow("directory") << "/tmp"
+                               << "Cannot read tmp: is a directory";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "Cannot read zero: not a regular file";
+    QTest::newRow("failing read") << "/proc/self/mem"
+                                  << "Cannot read mem: input/output error";
+    QTest::newRow("no read permission") << "noread.txt"
+                                        << "Cannot read noread.txt: permission denied";
+    QTest::newRow("long name, the reason kept")
+        << "/nonexistent/" + QString(80, 'n')
+        << "Cannot read " + QString(21, 'n') + "...: no such file or directory";
 }
 
-void TestHashCommands::unreadable_file_leaves_display_unchanged()
+// The result box keeps the last result; the info line says why, and so does one line on the
+// standard error stream.
+void TestHashCommands::unreadable_file_is_told()
 {
     QFETCH(QString, path);
+    QFETCH(QString, told);
+    QTemporaryDir folder;
+    const bool unreadable_here = !path.startsWith(u'/');
+    if (unreadable_here) {
+        path = folder.filePath(path);
+        write_file(path, "abc");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+    // No permission bit stops root: the file system sees this thread as nobody meanwhile, which
+    // takes away root's power to read any file.
+    const bool as_nobody = unreadable_here && ::geteuid() == 0;
     RecordingDisplay display;
     display.result = "an earlier digest";
-    const QByteArray written = standard_error_of([&] { hashfile(display, "sha256", path); });
+    const QByteArray written = standard_error_of([&] {
+        if (as_nobody)
+            ::setfsuid(NOBODY);
+        hashfile(display, "sha256", path);
+        if (as_nobody)
+            ::setfsuid(0);
+    });
     QCOMPARE(display.result, QStringLiteral("an earlier digest"));
-    QCOMPARE(display.info, QStringLiteral("earlier info"));
+    QCOMPARE(display.info, told);
     // One line, naming the file and why
     QVERIFY2(written.startsWith("kivo: cannot digest '" + path.toUtf8() + "': "), written);
     QCOMPARE(written.count('\n'), 1);

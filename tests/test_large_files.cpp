@@ -76,7 +76,7 @@ void TestLargeFiles::memory_stays_constant()
 }
 
 // Another program appends to the file throughout the seconds that reading it takes: "Kivo file"
-// shows no digest and says why on one line.
+// shows no digest and says why, on the info line and on one line of the standard error stream.
 void TestLargeFiles::file_growing_while_read()
 {
     QTemporaryDir folder;
@@ -93,7 +93,8 @@ void TestLargeFiles::file_growing_while_read()
     writer.kill();
     writer.waitForFinished();
     QCOMPARE(display.result, QStringLiteral("an earlier digest"));
-    QCOMPARE(display.info, QStringLiteral("earlier info"));
+    QCOMPARE(
+        display.info, QStringLiteral("Cannot read growing: the file changed while it was read"));
     QCOMPARE(written,
         "kivo: cannot digest '" + path.toUtf8() + "': The file changed while it was read\n");
 }

@@ -183,7 +183,7 @@ void TestMainWindow::later_controls_lie_above_earlier_ones()
         QStringList({ "title_bar", "window", "btndummy1", "btndummy2", "btndummy3", "btndummy4",
             "btndummy5", "btndummy6", "hashtext", "combo", "algorithmlabel", "btnopenfile", "btn",
             "btnhashfile", "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel",
-            "copiedlabel", "verdictlabel" }));
+            "announcer", "copiedlabel", "verdictlabel" }));
 }
 
 void TestMainWindow::drop_down_list_order()
@@ -676,8 +676,7 @@ void TestMainWindow::accessible_roles_and_names_data()
     // Lines that speak their current text.
     QTest::newRow("path line") << "filelocationlabel" << QAccessible::StaticText
                                << "No file selected.";
-    // A notification, spoken as each new line shows.
-    QTest::newRow("info line") << "hashinfolabel" << QAccessible::Notification
+    QTest::newRow("info line") << "hashinfolabel" << QAccessible::StaticText
                                << "sha256 hash for input 'abc'";
 }
 

@@ -16,8 +16,8 @@ class TestWithoutDigests : public QObject {
 private slots:
     void engine_reports_the_failure_data();
     void engine_reports_the_failure();
-    void commands_leave_the_display_unchanged_data();
-    void commands_leave_the_display_unchanged();
+    void commands_keep_the_result_and_say_why_data();
+    void commands_keep_the_result_and_say_why();
 };
 
 void TestWithoutDigests::engine_reports_the_failure_data()
@@ -44,22 +44,26 @@ void TestWithoutDigests::engine_reports_the_failure()
     QCOMPARE(file.error, unavailable);
 }
 
-void TestWithoutDigests::commands_leave_the_display_unchanged_data()
+void TestWithoutDigests::commands_keep_the_result_and_say_why_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("told"); // on the info line
     QTest::newRow("Kivo text") << "text"
                                << QByteArray("kivo: cannot digest the text: OpenSSL cannot "
-                                             "provide this digest\n");
+                                             "provide this digest\n")
+                               << "Cannot digest the text: OpenSSL cannot provide this digest";
     QTest::newRow("Kivo file") << "file"
                                << QByteArray("kivo: cannot digest '" KIVO_TEST_DATA
-                                             "/text.txt': OpenSSL cannot provide this digest\n");
+                                             "/text.txt': OpenSSL cannot provide this digest\n")
+                               << "Cannot digest text.txt: OpenSSL cannot provide this digest";
 }
 
-void TestWithoutDigests::commands_leave_the_display_unchanged()
+void TestWithoutDigests::commands_keep_the_result_and_say_why()
 {
     QFETCH(QString, command);
     QFETCH(QByteArray, message);
+    QFETCH(QString, told);
     RecordingDisplay display;
     display.result = "an earlier digest";
     const QByteArray written = standard_error_of([&] {
@@ -70,7 +74,7 @@ void TestWithoutDigests::commands_leave_the_display_unchanged()
     });
     QCOMPARE(written, message);
     QCOMPARE(display.result, QStringLiteral("an earlier digest"));
-    QCOMPARE(display.info, QStringLiteral("earlier info"));
+    QCOMPARE(display.info, told);
     QCOMPARE(display.path, QStringLiteral("earlier path"));
 }
 

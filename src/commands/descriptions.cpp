@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The cut comes first, so line feeds within the first 60 code points count towards the limit.
@@ -39,6 +41,49 @@ QString input_description(const QString& algorithm, const QString& input)
 QString file_description(const QString& algorithm, const QString& path)
 {
     return info_line(algorithm + QStringLiteral(" hash for file ") + path);
+}
+
+namespace {
+
+// `reason`, a sentence of its own ("Permission denied"), as a clause within a line. A first word
+// with capitals inside it ("OpenSSL") keeps them.
+QString as_clause(QString reason)
+{
+    const QString first_word = reason.section(u' ', 0, 0);
+    if (!first_word.isEmpty() && first_word.mid(1) == first_word.mid(1).toLower())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
+// "<before><name>: <reason>", the name of the file at `path` cut so that the reason still fits.
+QString failure_line(const QString& before, const QString& path, const QString& reason)
+{
+    QString name = path.section(u'/', -1);
+    name.remove(u'\n');
+    const QString after = QStringLiteral(": ") + as_clause(reason);
+    constexpr qsizetype SHORTEST_NAME = 8; // however long the reason
+    const qsizetype room = std::max(INFO_LINE_LIMIT - before.size() - after.size(), SHORTEST_NAME);
+    return before + shorten_text(name, room) + after;
+}
+
+} // namespace
+
+QString unreadable_file_message(const QString& path, const QString& reason)
+{
+    return failure_line(QStringLiteral("Cannot read "), path, reason);
+}
+
+QString digest_failure_message(const QString& path, const QString& reason)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Cannot digest the text: ") + as_clause(reason);
+    return failure_line(QStringLiteral("Cannot digest "), path, reason);
+}
+
+QString no_such_algorithm_sentence(const QString& message, const QString& name)
+{
+    return message + QStringLiteral(". No algorithm is named \"") + name
+        + QStringLiteral("\"; choose one from the list");
 }
 
 QString spoken_digest(const QString& digest)

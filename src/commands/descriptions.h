@@ -21,6 +21,18 @@ QString input_description(const QString& algorithm, const QString& input);
 // The info line after digesting a file: "<algorithm> hash for file <path>", shortened likewise.
 QString file_description(const QString& algorithm, const QString& path);
 
+// The info line when a file cannot be read: "Cannot read <name>: <reason>", the file's name
+// without its folder and the reason as a clause, "permission denied". A long name is cut so that
+// the reason still fits within the info line's 60 code points.
+QString unreadable_file_message(const QString& path, const QString& reason);
+
+// The info line when the digest library fails: "Cannot digest <name>: <reason>" for the file at
+// `path`, cut likewise, or "Cannot digest the text: <reason>" when `path` is empty.
+QString digest_failure_message(const QString& path, const QString& reason);
+
+// What a screen reader hears for "There is no spoon": the message, then why, about `name`.
+QString no_such_algorithm_sentence(const QString& message, const QString& name);
+
 // A digest as a screen reader speaks it: in groups of four characters, each one on its own, as
 // in "b, a, 7, 8. 1, 6, b, f." A lone "a" among spaces would be spoken as the article.
 QString spoken_digest(const QString& digest);

@@ -7,7 +7,8 @@
 // yet it stays alive to the desktop: about every EVENTS_INTERVAL the events that are not the
 // user's go through (the desktop's liveness pings, repaints, another program reading the
 // clipboard, timers), while presses, keys, pointer moves and close requests wait in their order
-// until the digest has ended. The pointer shows the busy cursor meanwhile. Whatever else goes
+// until the digest has ended. The pointer shows the busy cursor meanwhile, and to assistive
+// technology the windows are busy. Whatever else goes
 // through, a command that a control runs waits for the digest at the window's CommandGate.
 class DigestInProgress {
 public:
@@ -20,6 +21,9 @@ public:
     DigestInProgress(const DigestInProgress&) = delete;
     DigestInProgress& operator=(const DigestInProgress&) = delete;
 
+    // Whether a file is being digested now.
+    static bool running() { return digests > 0; }
+
     // Called after each read of the file (the engine's `AfterRead`): one look at the clock, and
     // the waiting events once EVENTS_INTERVAL has passed since they last went through.
     void after_read();
@@ -27,6 +31,9 @@ public:
 private:
     void let_events_through();
 
+    static void tell_busy_changed();
+
+    static inline int digests = 0;
     using Clock = std::chrono::steady_clock;
     Clock::time_point next_events;
     bool busy_cursor;

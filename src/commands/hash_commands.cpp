@@ -29,11 +29,17 @@ QString printable(const QString& path)
     return text;
 }
 
-// The one line that says why a file was not digested; the window stays as it was.
-void report_not_digested(const QString& path, const std::string& reason)
+// Why a file was not digested: on the info line, which a screen reader speaks, and as one line
+// on the standard error stream. The result box keeps the last result.
+void report_not_digested(
+    ResultDisplay& display, const QString& path, const std::string& reason, bool library_failed)
 {
     std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
         qUtf8Printable(printable(readable_path(path))), reason.c_str());
+    const QString name = readable_path(path);
+    const QString why = QString::fromStdString(reason);
+    display.set_info_line(
+        library_failed ? digest_failure_message(name, why) : unreadable_file_message(name, why));
 }
 
 } // namespace
@@ -43,11 +49,14 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
     const Algorithm* algorithm = find_algorithm(b.toStdString());
     if (!algorithm) {
         display.set_result_text(NO_SUCH_ALGORITHM);
+        display.spoken_as(no_such_algorithm_sentence(NO_SUCH_ALGORITHM, b));
         return;
     }
     const DigestResult result = hash_it(a.toStdString(), *algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest the text: %s\n", result.error.message().c_str());
+        display.set_info_line(
+            digest_failure_message(QString(), QString::fromStdString(result.error.message())));
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
@@ -63,6 +72,7 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
     const Algorithm* algorithm = find_algorithm(type_of_hash_wanted.toStdString());
     if (!algorithm) {
         display.set_result_text(NO_SUCH_ALGORITHM);
+        display.spoken_as(no_such_algorithm_sentence(NO_SUCH_ALGORITHM, type_of_hash_wanted));
         return;
     }
     if (stringtohash.isEmpty()) {
@@ -71,7 +81,7 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
     }
     const std::optional<std::string> filename = local_file_name(stringtohash);
     if (!filename) {
-        report_not_digested(stringtohash, "The name matches more than one file");
+        report_not_digested(display, stringtohash, "The name matches more than one file", false);
         return;
     }
     const DigestResult result = [&] {
@@ -80,7 +90,9 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
             *filename, *algorithm, [&](std::uint64_t) { in_progress.after_read(); });
     }();
     if (!result) {
-        report_not_digested(stringtohash, result.error.message());
+        report_not_digested(display, stringtohash, result.error.message(),
+            result.error == DigestError::digest_unavailable
+                || result.error == DigestError::digest_failed);
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));

@@ -8,13 +8,16 @@ class ResultDisplay;
 inline constexpr const char* NO_SUCH_ALGORITHM = "There is no spoon";
 inline constexpr const char* NO_FILE_SELECTED = "You need to select a file first";
 
-// "Kivo text": digests the input text `a` with the algorithm named `b`. When the digest library
-// fails, the display stays as it was and the reason goes to the standard error stream.
+// "Kivo text": digests the input text `a` with the algorithm named `b`. Under a name outside the
+// table, "There is no spoon" shows and a screen reader hears why. When the digest library
+// fails, the result box stays as it was, the info line says why, and so does the standard error
+// stream.
 void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& b);
 
 // "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
-// cannot be read, or that changes while it is read, leaves the display as it was; so does a
-// failure of the digest library. The reason goes to the standard error stream. While the file is
+// cannot be read, or that changes while it is read, leaves the result box as it was, and the info
+// line says why; so does a failure of the digest library. The reason also goes to the standard
+// error stream. While the file is
 // read, the window takes no input but stays alive (DigestInProgress). Both texts are taken by
 // value: the result is described by what was digested, whatever the window holds by then.
 void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString stringtohash);

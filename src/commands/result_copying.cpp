@@ -17,6 +17,9 @@ CopyNotice::CopyNotice(QLabel& label, std::chrono::milliseconds visible)
 
 void CopyNotice::show()
 {
+    // Shown anew on each copy: a screen reader speaks a notification as it shows, so a copy
+    // while the notice is up is told too.
+    label_.hide();
     label_.show();
     label_.raise();
     hide_timer_.start(); // restarting drops the earlier click's deadline

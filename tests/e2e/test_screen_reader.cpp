@@ -11,6 +11,7 @@
 #include "x_tools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,6 +30,21 @@ namespace {
 // Orca, a Python program, loads its modules and starts speech-dispatcher before it speaks: with
 // every core busy that alone has taken longer than WAIT_MS.
 constexpr int ORCA_START_MS = 6 * WAIT_MS;
+
+// What Orca says under "?": the about text's first line alone.
+const QRegularExpression FIRST_LINE_OF_ABOUT(QStringLiteral("^notification Kivo v[0-9.]+$"));
+
+// `path` as the path line shows it, cut to 38 characters.
+QString shorten(const QString& path)
+{
+    constexpr qsizetype PATH_LINE = 38;
+    return path.size() > PATH_LINE ? path.left(PATH_LINE) + QStringLiteral("...") : path;
+}
+
+// SHA-512 of "abc" (FIPS 180-2, appendix C.1).
+const QString ABC_SHA512
+    = QStringLiteral("ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+                     "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
 
 // Orca with a home of its own: its settings, speech-dispatcher's and libao's. Orca writes its
 // debug record through a buffered Python file, which writes out each line at once only to a
@@ -145,7 +161,9 @@ class TestScreenReader : public QObject {
 private slots:
     void initTestCase();
     void keyboard_alone();
+    void short_answers_and_no_silent_failure();
     void told_on_the_bus();
+    void busy_while_a_file_is_digested();
 
 private:
     XServer x_server;
@@ -167,9 +185,9 @@ void TestScreenReader::initTestCase()
 }
 
 // Each step as Orca speaks it, a key once Orca has spoken of the last, as a user listens: the
-// input field and how to leave it, the controls, a new result spelt out and the clipboard's
-// verdict on it, the result box read a character and a line at a time, the copy, the title bar's
-// buttons, the about text, and the focus back from the file dialog.
+// input field and how to leave it, the controls, a new result with the clipboard's verdict on
+// it, the result box read a character and a line at a time, the copy, the title bar's buttons,
+// the about text's first line, the rest read in the box, and the focus back from the file dialog.
 void TestScreenReader::keyboard_alone()
 {
     Orca orca(session->address);
@@ -201,9 +219,10 @@ void TestScreenReader::keyboard_alone()
     QVERIFY(step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
     QVERIFY(step({ "Tab" }, QStringLiteral("Kivo file push button")));
     QVERIFY(step({ "Tab" }, QStringLiteral("Kivo text push button")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification sha256 hash for input 'abc'")));
-    QVERIFY(hears(QStringLiteral("b, a, 7, 8. 1, 6, b, f. 8, f, 0, 1.")));
-    QVERIFY(hears(QStringLiteral("notification The digest matches the one on the clipboard")));
+    // The result with the clipboard's verdict, in one short sentence.
+    QVERIFY(step({ "space" },
+        QStringLiteral("notification sha256 hash for input 'abc'. The digest matches the one on "
+                       "the clipboard")));
     QVERIFY(step({ "Tab" }, QStringLiteral("Result read only text")));
     QVERIFY(step({ "Right", "Right" }, QStringLiteral("7")));
     QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
@@ -213,8 +232,8 @@ void TestScreenReader::keyboard_alone()
     QVERIFY(step({ "Tab" }, QStringLiteral("Close push button")));
     QVERIFY(step({ "shift+Tab" }, QStringLiteral("About Kivo push button")));
     QVERIFY(step({ "space" }, QStringLiteral("notification Kivo v")));
-    QVERIFY(orca.said()[heard - 1].endsWith(
-        QStringLiteral("Digests are computed by OpenSSL; the window by Qt.")));
+    QVERIFY2(FIRST_LINE_OF_ABOUT.match(orca.said()[heard - 1]).hasMatch(),
+        qPrintable(orca.said()[heard - 1]));
     QVERIFY(step({ "shift+Tab" }, QStringLiteral("Result read only text")));
     QVERIFY(step({ "Down", "Down", "Down" },
         QStringLiteral("Kivo computes the message digest of a text or of a file.")));
@@ -231,9 +250,98 @@ void TestScreenReader::keyboard_alone()
     }
 }
 
-// What a screen reader is told, on the accessibility bus itself: the roles it names the controls
-// by; a new result's notification shows once, named and described; each reading key moves the
-// result box's caret once, to where it ends, a page too.
+// Short answers, the verdict first, and no failure in silence: a sha512 result with its verdict
+// in one sentence, its digest spelt only on request; each copy told; the window's title; "?" in
+// a line; a file removed after it was chosen.
+void TestScreenReader::short_answers_and_no_silent_failure()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("abc") == 3);
+    file.close();
+    const ClipboardOwner download(ABC_SHA512);
+    QVERIFY(download.holds_text());
+    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
+        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
+    qsizetype heard = 0;
+    const auto hears = [&](const QString& utterance) {
+        heard = orca.wait_to_say(utterance, heard);
+        if (heard < 0)
+            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
+                qPrintable(orca.keep_record()));
+        return heard > 0;
+    };
+    const auto step = [&](QStringList keys, const QString& utterance) {
+        if (!keys.startsWith(QStringLiteral("keydown")))
+            keys = QStringList { "key", "--delay", "200" } + keys;
+        return xdo(keys) && hears(utterance);
+    };
+    const auto last_said = [&] { return orca.said()[heard - 1]; };
+    QVERIFY(hears(QStringLiteral("Text to digest text")));
+    QVERIFY(xdo({ "type", "abc" }));
+    QVERIFY(step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    // sha512, the last name, six below sha256.
+    QVERIFY(xdo({ "key", "--delay", "200", "Down", "Down", "Down", "Down", "Down", "Down" }));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification sha512 hash for input 'abc'")));
+    const QString result = last_said();
+    qInfo("spoken for a sha512 result: %lld characters", static_cast<long long>(result.size()));
+    QCOMPARE(result,
+        QStringLiteral("notification sha512 hash for input 'abc'. The digest matches the one on "
+                       "the clipboard."));
+    QTest::qWait(1000); // where a spelt digest would follow
+    for (const QString& later : orca.said().mid(heard))
+        QVERIFY2(!later.contains(QStringLiteral("d, d, a, f.")), qPrintable(later));
+
+    QVERIFY(step({ "Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(step({ "s" }, QStringLiteral("notification d, d, a, f. 3, 5, a, 1.")));
+    QVERIFY(last_said().endsWith(QStringLiteral("a, 5, 4, c. a, 4, 9, f.")));
+    // The second within the first's three seconds.
+    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+
+    // Orca's "read title", Insert+KP_Enter on a desktop keyboard.
+    QVERIFY(xdo({ "keydown", "Insert", "key", "KP_Enter", "keyup", "Insert" }));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QStringList all = orca.said();
+            for (qsizetype i = heard; i < all.size(); ++i)
+                if (all[i] == QStringLiteral("Kivo") || all[i] == QStringLiteral("Kivo.")) {
+                    heard = i + 1;
+                    return true;
+                }
+            return false;
+        },
+        WAIT_MS));
+
+    QVERIFY(step({ "Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(step({ "space" }, QStringLiteral("notification Kivo v")));
+    qInfo("spoken for \"?\": %lld characters", static_cast<long long>(last_said().size()));
+    QVERIFY2(FIRST_LINE_OF_ABOUT.match(last_said()).hasMatch(), qPrintable(last_said()));
+
+    // A file chosen, then removed before it is digested.
+    QVERIFY(step({ "Tab", "Tab" }, QStringLiteral("open push button")));
+    QVERIFY(step({ "space" }, QStringLiteral("Open dialog")));
+    QVERIFY(xdo({ "type", "--delay", "20", path }));
+    QVERIFY(xdo({ "key", "Return" }));
+    // Where the focus goes from the dialog is not this test's matter: "Kivo file" is pressed as a
+    // screen reader presses it, once the path line shows the file.
+    const AccessibilityBus bus(session->address);
+    const qint64 pid = kivo.process.processId();
+    QVERIFY(bus.wait_for(pid, shorten(path)));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(bus.press(*bus.wait_for(pid, "Kivo file", Role::push_button)));
+    QVERIFY(hears(QStringLiteral("notification Cannot read gone.txt: no such file or directory")));
+}
+
+// What a screen reader is told, on the accessibility bus itself: the roles it names the window
+// and the controls by; a new result's notification shows once, named by its short sentence; each
+// reading key moves the result box's caret once, to where it ends, a page too.
 void TestScreenReader::told_on_the_bus()
 {
     const AccessibilityBus bus(session->address);
@@ -242,10 +350,11 @@ void TestScreenReader::told_on_the_bus()
     KivoProcess kivo({ "DISPLAY=" + x_server.display(),
         "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
     const qint64 pid = kivo.process.processId();
-    const std::pair<QString, QString> roles[] = { { "About Kivo", "push button" },
-        { "Close", "push button" }, { "open", "push button" }, { "Text to digest", "text" },
-        { "Kivo file", "push button" }, { "Kivo text", "push button" }, { "Result", "text" },
-        { "Copied to clipboard", "notification" } };
+    const std::pair<QString, QString> roles[]
+        = { { "Kivo", "frame" }, { "About Kivo", "push button" }, { "Close", "push button" },
+              { "open", "push button" }, { "Text to digest", "text" },
+              { "Kivo file", "push button" }, { "Kivo text", "push button" }, { "Result", "text" },
+              { "Copied to clipboard", "notification" } };
     for (const auto& [name, role] : roles) {
         const std::optional<Accessible> control = bus.wait_for(pid, name);
         QVERIFY2(control, qPrintable(name + " not found"));
@@ -255,7 +364,8 @@ void TestScreenReader::told_on_the_bus()
     const auto shows = [&] {
         std::vector<AccessibilityEvent> found;
         for (const AccessibilityEvent& event : events.heard)
-            if (event.kind == "StateChanged" && event.detail == "showing" && event.detail1 == 1)
+            if (event.kind == "StateChanged" && event.detail == "showing" && event.detail1 == 1
+                && bus.role_name(event.source) == QStringLiteral("notification"))
                 found.push_back(event);
         return found;
     };
@@ -268,7 +378,7 @@ void TestScreenReader::told_on_the_bus()
     QCOMPARE(shows().size(), 1U);
     QCOMPARE(bus.role_name(shows()[0].source), QStringLiteral("notification"));
     QCOMPARE(shows()[0].name, QStringLiteral("sha256 hash for input 'abc'"));
-    QVERIFY(shows()[0].description.startsWith(QStringLiteral("b, a, 7, 8. 1, 6, b, f.")));
+    QCOMPARE(shows()[0].description, QString()); // the digest is read in the result box
 
     // The about text's first three lines are short: a page down goes to the fourth.
     events.heard.clear();
@@ -297,6 +407,48 @@ void TestScreenReader::told_on_the_bus()
         QTest::qWait(500); // where a second move would come
         QCOMPARE(carets(), QList<int> { offset });
     }
+}
+
+// While a file is digested the window is busy to assistive technology, and not once it is done.
+// The file is chosen and digested by the keyboard: a press over the bus would be answered only
+// once the digest is done.
+void TestScreenReader::busy_while_a_file_is_digested()
+{
+    const QTemporaryDir folder(QStringLiteral("/tmp/kb-XXXXXX")); // shown whole on the path line
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 1 } << 28)); // sparse
+    file.close();
+    const AccessibilityBus bus(session->address);
+    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
+        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
+    const qint64 pid = kivo.process.processId();
+    const std::optional<Accessible> window = bus.wait_for(pid, "Kivo");
+    QVERIFY(window);
+    QVERIFY(!bus.busy(*window));
+    QVERIFY(bus.wait_for(pid, "Text to digest", Role::text));
+    QVERIFY(xdo({ "key", "--delay", "200", "ctrl+shift+Tab", "space" }));
+    QVERIFY(bus.wait_for(pid, "Open", Role::push_button));
+    QVERIFY(xdo({ "type", "--delay", "20", path }) && xdo({ "key", "Return" }));
+    QVERIFY(bus.wait_for(pid, path));
+    const std::optional<Accessible> result = bus.wait_for(pid, "Result", Role::text);
+    QVERIFY(result);
+    // sha3_512, five names below sha256 in the list, read 72 bytes at a time: a second or so.
+    QVERIFY(xdo({ "key", "--delay", "200", "Tab", "ctrl+Tab", "Down", "Down", "Down", "Down",
+        "Down", "Tab" }));
+    QVERIFY(xdo({ "key", "space" }));
+    bool seen_busy = false;
+    QElapsedTimer digest;
+    digest.start();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            seen_busy = seen_busy || bus.busy(*window);
+            return bus.text(*result).size() == 128;
+        },
+        10 * WAIT_MS));
+    qInfo("digested in %lld ms", static_cast<long long>(digest.elapsed()));
+    QVERIFY(seen_busy);
+    QVERIFY(!bus.busy(*window));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)

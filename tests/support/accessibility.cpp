@@ -157,6 +157,18 @@ QString AccessibilityBus::text(const Accessible& control) const
         .value();
 }
 
+bool AccessibilityBus::busy(const Accessible& control) const
+{
+    constexpr uint ATSPI_STATE_BUSY = 3; // a bit of the first of the set's two 32-bit words
+    const QDBusMessage reply
+        = call(*bus, control.service, control.path, ACCESSIBLE, QStringLiteral("GetState"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    QList<uint> words;
+    reply.arguments().constFirst().value<QDBusArgument>() >> words;
+    return !words.isEmpty() && (words.constFirst() & (1U << ATSPI_STATE_BUSY)) != 0;
+}
+
 QString AccessibilityBus::text_property(const Accessible& control, const QString& property) const
 {
     const QDBusMessage reply = call(*bus, control.service, control.path,

@@ -55,6 +55,8 @@ public:
     QString description(const Accessible& control) const;
     QString role_name(const Accessible& control) const; // "push button", "notification"
     QString text(const Accessible& control) const;
+    // Whether the control's state set holds AT-SPI's busy state, asked of the program now.
+    bool busy(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
