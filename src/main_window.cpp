@@ -227,36 +227,57 @@ private:
 };
 
 // An editable drop-down box that tells a choice from its open list apart. Qt reports a step
-// with the arrow keys or the wheel on the closed box, and Return after a name typed in full, by
-// the same `activated` signal as a choice from the list; only a choice runs `on_choice`.
+// with the arrow keys or the wheel on the closed box, Return after a name typed in full, and the
+// focus leaving after one, by the same `activated` signal as a choice from the list; only a
+// choice runs `on_choice`. The open list closes itself just before it reports a choice.
 class ChoiceBox : public QComboBox {
 public:
     ChoiceBox(QWidget* parent, std::function<void()> on_choice)
         : QComboBox(parent)
     {
         connect(this, &QComboBox::activated, this, [this, on_choice = std::move(on_choice)] {
-            if (!input_to_closed_box)
+            if (std::exchange(list_just_closed, false))
                 on_choice();
         });
         new ListClosingKey(this, *view());
     }
 
+    void showPopup() override
+    {
+        list_just_closed = false;
+        QComboBox::showPopup();
+    }
+
+    void hidePopup() override
+    {
+        const bool open = view()->isVisible();
+        QComboBox::hidePopup();
+        list_just_closed = open;
+    }
+
 protected:
+    // Input that reaches the box itself comes after the list closed without a choice (Escape, a
+    // click outside it).
     void keyPressEvent(QKeyEvent* event) override
     {
-        const QScopedValueRollback closed(input_to_closed_box, true);
+        list_just_closed = false;
         QComboBox::keyPressEvent(event);
     }
 
     void wheelEvent(QWheelEvent* event) override
     {
-        const QScopedValueRollback closed(input_to_closed_box, true);
+        list_just_closed = false;
         QComboBox::wheelEvent(event);
     }
 
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        list_just_closed = false;
+        QComboBox::focusOutEvent(event);
+    }
+
 private:
-    // While the box itself handles a key or the wheel; the open list takes its own input.
-    bool input_to_closed_box = false;
+    bool list_just_closed = false;
 };
 
 // The editable drop-down box of algorithm names, in the table's sorted order.
