@@ -472,6 +472,19 @@ void MainWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab move the focus from every control, as they do out of the input
+// field, where Tab is a character. Qt leaves Tab with Ctrl to the control with the focus: the
+// buttons and the drop-down box pass it on to here.
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<bool> forwards = focus_key_forwards(*event)) {
+        focusNextPrevChild(*forwards);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Nothing runs after "x" or the desktop's close, though it was asked for before.

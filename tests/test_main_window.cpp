@@ -326,11 +326,14 @@ void TestMainWindow::leaving_the_box_is_no_choice_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("reached");
     const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
     const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
     QTest::newRow("a name from the list, Tab")
         << "md5" << false << Qt::Key_Tab << none << "btnhashfile";
     QTest::newRow("a name not in the list, Tab")
         << "md6" << false << Qt::Key_Tab << none << "btnhashfile";
+    QTest::newRow("a name from the list, Ctrl+Tab")
+        << "sha1" << false << Qt::Key_Tab << ctrl << "btnhashfile";
     QTest::newRow("a name from the list, Shift+Tab")
         << "md5" << false << Qt::Key_Backtab << shift << "hashtext";
     QTest::newRow("a name from the list, the list closed with Escape, Tab")
@@ -383,6 +386,9 @@ void TestMainWindow::focus_cycle_data()
     QTest::newRow("Shift+Tab") << Qt::Key_Backtab << shift << shift << backwards;
     QTest::newRow("Shift+Tab, Ctrl+Shift+Tab out of the input field")
         << Qt::Key_Backtab << shift << (ctrl | shift) << backwards;
+    QTest::newRow("Ctrl+Tab from every control") << Qt::Key_Tab << ctrl << ctrl << TAB_STOPS;
+    QTest::newRow("Ctrl+Shift+Tab from every control")
+        << Qt::Key_Backtab << (ctrl | shift) << (ctrl | shift) << backwards;
 }
 
 // Round the whole window from the input field and back to it, one key at a time. Clicks on the
