@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,17 +55,25 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_bus);
         process.setProcessEnvironment(environment);
-        start_child(process, QStringLiteral("orca"),
-            { "--replace", "--debug-file=" + QString::fromLocal8Bit(ptsname(terminal)) });
+        // In a process-ID namespace of its own Orca sees no other Orca of the user: it neither
+        // refuses to start beside one nor ends one. What it starts there, speech-dispatcher too,
+        // ends with it.
+        QStringList isolated { "--pid", "--fork", "--kill-child", "--mount-proc" };
+        if (::geteuid() != 0)
+            isolated.prepend(QStringLiteral("--map-current-user"));
+        start_child(process, QStringLiteral("unshare"),
+            isolated << "orca"
+                     << "--debug-file=" + QString::fromLocal8Bit(ptsname(terminal)));
         // Read as it comes, so that Orca never waits on a full terminal.
         QObject::connect(&reader, &QSocketNotifier::activated, [this] { read_record(); });
     }
 
     ~Orca()
     {
-        stop_child(process);
-        // speech-dispatcher leaves Orca to run on its own; its socket is in this runtime folder.
-        run(QStringLiteral("pkill"), { "-f", runtime.path() });
+        // unshare passes no signal on, and a polite one could leave speech-dispatcher behind:
+        // ended by force, it takes Orca and all that Orca started with it.
+        process.kill();
+        process.waitForFinished(WAIT_MS);
         close(terminal);
     }
 
@@ -146,24 +155,34 @@ private slots:
     void initTestCase();
     void keyboard_alone();
     void told_on_the_bus();
+    void other_orca_left_alone();
+    void cleanupTestCase();
 
 private:
     XServer x_server;
     WindowManager window_manager;
     std::optional<SessionBus> session;
     QTemporaryDir bus_folder;
+    // Another Orca of the user, as a developer's own screen reader would be: a process of that
+    // name, which is how Orca finds the others.
+    QTemporaryDir other_orca_folder;
+    QProcess other_orca;
 };
 
 void TestScreenReader::initTestCase()
 {
     const QString missing
-        = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "pkill" });
+        = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "unshare" });
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
     qputenv("DISPLAY", x_server.display().toLatin1());
     QVERIFY2(
         window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
     QVERIFY2(!session.emplace(bus_folder.path()).address.isEmpty(), "no session bus");
+    const QString other = other_orca_folder.filePath(QStringLiteral("orca"));
+    QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), other));
+    start_child(other_orca, other, { "infinity" });
+    QVERIFY(other_orca.waitForStarted(WAIT_MS));
 }
 
 // Each step as Orca speaks it, a key once Orca has spoken of the last, as a user listens: the
@@ -298,6 +317,20 @@ void TestScreenReader::told_on_the_bus()
         QCOMPARE(carets(), QList<int> { offset });
     }
 }
+
+// Every Orca here starts beside another Orca of the user and ends without ending it.
+void TestScreenReader::other_orca_left_alone()
+{
+    {
+        Orca orca(session->address);
+        QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+            "Orca did not start beside another");
+    }
+    QTest::qWait(500); // where the end of one ended would be seen
+    QVERIFY2(other_orca.state() == QProcess::Running, "another Orca of the user was ended");
+}
+
+void TestScreenReader::cleanupTestCase() { stop_child(other_orca); }
 
 QTEST_GUILESS_MAIN(TestScreenReader)
 #include "test_screen_reader.moc"
