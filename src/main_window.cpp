@@ -226,6 +226,47 @@ private:
     std::optional<Stamp> over_open_list; // the last key whose override came while the list showed
 };
 
+// While it lives, a screen reader is not told of changes of `field`'s text selection; every
+// other change reaches it, or the handler installed before.
+class QuietSelection {
+public:
+    explicit QuietSelection(const QObject& field)
+        : outer_quiet(quiet)
+        , outer_passed_to(passed_to)
+    {
+        passed_to = QAccessible::installUpdateHandler(&update);
+        quiet = &field;
+    }
+
+    ~QuietSelection()
+    {
+        QAccessible::installUpdateHandler(passed_to);
+        quiet = outer_quiet;
+        passed_to = outer_passed_to;
+    }
+
+    QuietSelection(const QuietSelection&) = delete;
+    QuietSelection& operator=(const QuietSelection&) = delete;
+
+private:
+    static void update(QAccessibleEvent* event)
+    {
+        if (event->type() == QAccessible::TextSelectionChanged && event->object() == quiet)
+            return;
+        // Through the handler from before, or with none through the platform's bridge to
+        // screen readers.
+        QAccessible::installUpdateHandler(passed_to);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(&update);
+    }
+
+    // The one field kept quiet, and where the other events go: Qt takes a plain function.
+    static inline const QObject* quiet = nullptr;
+    static inline QAccessible::UpdateHandler passed_to = nullptr;
+    const QObject* outer_quiet;
+    QAccessible::UpdateHandler outer_passed_to;
+};
+
 // An editable drop-down box that tells a choice from its open list apart. Qt reports a step
 // with the arrow keys or the wheel on the closed box, Return after a name typed in full, and the
 // focus leaving after one, by the same `activated` signal as a choice from the list; only a
@@ -270,9 +311,21 @@ protected:
         QComboBox::wheelEvent(event);
     }
 
+    // Qt selects the whole name as Tab brings the focus in, so that typing replaces it, and
+    // unselects it as the focus leaves; it tells a screen reader of each before the focus has
+    // moved. Orca spoke both: the name and "selected" before the box, which says its name again,
+    // and "Text unselected." as the focus left. Those changes come with the focus, which the
+    // screen reader tells, and are kept from it; the user's own selections are not.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const QuietSelection quiet(*lineEdit());
+        QComboBox::focusInEvent(event);
+    }
+
     void focusOutEvent(QFocusEvent* event) override
     {
         list_just_closed = false;
+        const QuietSelection quiet(*lineEdit());
         QComboBox::focusOutEvent(event);
     }
 

@@ -23,6 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -146,6 +147,42 @@ private:
     QProcess process;
 };
 
+// A user who listens to Orca: each key once Orca has spoken of the last.
+class Listener {
+public:
+    explicit Listener(Orca& orca)
+        : orca(orca)
+    {
+    }
+
+    // Waits until Orca says something that starts with `utterance`, after what was heard last.
+    bool hears(const QString& utterance, int timeout = WAIT_MS)
+    {
+        const qsizetype at = orca.wait_to_say(utterance, heard, timeout);
+        if (at < 0) {
+            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
+                qPrintable(orca.keep_record()));
+            return false;
+        }
+        heard = at;
+        return true;
+    }
+
+    // `keys` as xdotool's `key` takes them, then what Orca says of them.
+    bool step(const QStringList& keys, const QString& utterance)
+    {
+        return xdo(QStringList { "key", "--delay", "200" } + keys) && hears(utterance);
+    }
+
+    // What Orca has said since the first `from` things it said.
+    QStringList said_since(qsizetype from) const { return orca.said().mid(from); }
+
+    qsizetype heard = 0; // how many things Orca had said when it said the last one heard
+
+private:
+    Orca& orca;
+};
+
 } // namespace
 
 class TestScreenReader : public QObject {
@@ -155,10 +192,14 @@ private slots:
     void initTestCase();
     void keyboard_alone();
     void told_on_the_bus();
+    void drop_down_box_by_keyboard();
+    void focus_told_on_the_bus();
     void other_orca_left_alone();
     void cleanupTestCase();
 
 private:
+    QStringList kivo_settings() const;
+
     XServer x_server;
     WindowManager window_manager;
     std::optional<SessionBus> session;
@@ -318,6 +359,80 @@ void TestScreenReader::told_on_the_bus()
     }
 }
 
+// The drop-down box by the keyboard alone: its name said once as the focus comes, nothing of its
+// selection as the focus leaves; a name typed from the list, then Tab, on "Kivo file", which the
+// next Space presses; Ctrl+Tab and Ctrl+Shift+Tab from a button; a choice from the open list
+// back to the input field.
+void TestScreenReader::drop_down_box_by_keyboard()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    KivoProcess kivo(kivo_settings());
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.hears(QStringLiteral("Ctrl+Tab goes to the next control")));
+    const qsizetype entering = user.heard;
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QTest::qWait(1000); // where the name would come again
+    const QStringList entered = user.said_since(entering);
+    QCOMPARE(entered.filter(QStringLiteral("sha256")).size(), 1);
+    const qsizetype leaving = user.heard;
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "shift+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QTest::qWait(1000);
+    QVERIFY2(!user.said_since(leaving).contains(QStringLiteral("Text unselected.")),
+        qPrintable(user.said_since(leaving).join(u'|')));
+
+    QVERIFY(xdo({ "type", "md5" }));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification You need to select a file first")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(user.step({ "alt+Down" }, QStringLiteral("md5")));
+    QVERIFY(user.step({ "Down", "Return" }, QStringLiteral("Text to digest text")));
+}
+
+// What a screen reader is told as the focus moves through the drop-down box: the focus once, on
+// the control that has it, and nothing of the selection that comes and goes with the focus; a
+// selection the user makes there is told.
+void TestScreenReader::focus_told_on_the_bus()
+{
+    const AccessibilityBus bus(session->address);
+    AccessibilityEvents events(
+        bus, { "object:state-changed:focused", "object:text-selection-changed" });
+    QVERIFY2(events.listening(), "no events from the accessibility bus");
+    KivoProcess kivo(kivo_settings());
+    const auto focused = [&] {
+        QStringList found;
+        for (const AccessibilityEvent& event : events.heard)
+            if (event.kind == "StateChanged" && event.detail == "focused" && event.detail1 == 1)
+                found << bus.role_name(event.source);
+        return found;
+    };
+    const auto selections = [&] {
+        return std::count_if(events.heard.begin(), events.heard.end(),
+            [](const AccessibilityEvent& event) { return event.kind == "TextSelectionChanged"; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringList { "text" }, WAIT_MS); // after start-up
+    const std::pair<QStringList, QString> moves[]
+        = { { { "ctrl+Tab" }, "combo box" }, { { "Tab" }, "push button" },
+              { { "shift+Tab" }, "combo box" }, { { "m", "d", "5", "Tab" }, "push button" } };
+    for (const auto& [keys, role] : moves) {
+        events.heard.clear();
+        QVERIFY(xdo(QStringList { "key", "--delay", "100" } + keys));
+        QTRY_VERIFY_WITH_TIMEOUT(!focused().isEmpty(), WAIT_MS);
+        QTest::qWait(500); // where another would come
+        QCOMPARE(focused(), QStringList { role });
+        if (keys.size() == 1)
+            QCOMPARE(selections(), 0);
+    }
+    events.heard.clear();
+    QVERIFY(xdo({ "key", "shift+Tab", "shift+Home" }));
+    QTRY_VERIFY_WITH_TIMEOUT(selections() > 0, WAIT_MS);
+}
+
 // Every Orca here starts beside another Orca of the user and ends without ending it.
 void TestScreenReader::other_orca_left_alone()
 {
@@ -331,6 +446,12 @@ void TestScreenReader::other_orca_left_alone()
 }
 
 void TestScreenReader::cleanupTestCase() { stop_child(other_orca); }
+
+QStringList TestScreenReader::kivo_settings() const
+{
+    return { "DISPLAY=" + x_server.display(), "DBUS_SESSION_BUS_ADDRESS=" + session->address,
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" };
+}
 
 QTEST_GUILESS_MAIN(TestScreenReader)
 #include "test_screen_reader.moc"
