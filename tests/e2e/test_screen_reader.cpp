@@ -5,6 +5,7 @@
 // driver, so nothing sounds; and what the program tells on the accessibility bus itself.
 #include "accessibility.h"
 #include "compositors.h"
+#include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "x_server.h"
@@ -193,6 +194,7 @@ private slots:
     void keyboard_alone();
     void told_on_the_bus();
     void drop_down_box_by_keyboard();
+    void focus_back_from_the_file_dialog();
     void focus_told_on_the_bus();
     void other_orca_left_alone();
     void cleanupTestCase();
@@ -392,6 +394,31 @@ void TestScreenReader::drop_down_box_by_keyboard()
     QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("Algorithm editable combo box")));
     QVERIFY(user.step({ "alt+Down" }, QStringLiteral("md5")));
     QVERIFY(user.step({ "Down", "Return" }, QStringLiteral("Text to digest text")));
+}
+
+// The file dialog closed by Return while its completion list shows, time and again: each time
+// the focus is back on "open", and Orca says so.
+void TestScreenReader::focus_back_from_the_file_dialog()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    KivoProcess kivo(kivo_settings());
+    // Two names that begin alike in the folder the dialog opens in: the list shows both.
+    for (const char* name : { "data", "data2" })
+        QVERIFY(!write_file(kivo.home.filePath(QString::fromLatin1(name)), {}).isEmpty());
+    const qint64 pid = kivo.process.processId();
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
+    for (int round = 1; round <= 20; ++round) {
+        QVERIFY(user.step({ "space" }, QStringLiteral("Open dialog")));
+        QVERIFY(xdo({ "type", "--delay", "50", "data" }));
+        // The window, the dialog and the list.
+        QTRY_COMPARE_WITH_TIMEOUT(visible_windows(pid).size(), 3, WAIT_MS);
+        QVERIFY2(user.step({ "Return" }, QStringLiteral("open push button")),
+            qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 // What a screen reader is told as the focus moves through the drop-down box: the focus once, on
