@@ -157,9 +157,9 @@ public:
     }
 
     // Waits until Orca says something that starts with `utterance`, after what was heard last.
-    bool hears(const QString& utterance, int timeout = WAIT_MS)
+    bool hears(const QString& utterance)
     {
-        const qsizetype at = orca.wait_to_say(utterance, heard, timeout);
+        const qsizetype at = orca.wait_to_say(utterance, heard);
         if (at < 0) {
             qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
                 qPrintable(orca.keep_record()));
