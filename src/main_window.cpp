@@ -258,37 +258,111 @@ private:
     std::optional<Stamp> over_open_list; // the last key whose override came while the list showed
 };
 
+// While it lives, a screen reader is not told of changes of `field`'s text selection; every
+// other change reaches it, or the handler installed before.
+class QuietSelection {
+public:
+    explicit QuietSelection(const QObject& field)
+        : outer_quiet(quiet)
+        , outer_passed_to(passed_to)
+    {
+        passed_to = QAccessible::installUpdateHandler(&update);
+        quiet = &field;
+    }
+
+    ~QuietSelection()
+    {
+        QAccessible::installUpdateHandler(passed_to);
+        quiet = outer_quiet;
+        passed_to = outer_passed_to;
+    }
+
+    QuietSelection(const QuietSelection&) = delete;
+    QuietSelection& operator=(const QuietSelection&) = delete;
+
+private:
+    static void update(QAccessibleEvent* event)
+    {
+        if (event->type() == QAccessible::TextSelectionChanged && event->object() == quiet)
+            return;
+        // Through the handler from before, or with none through the platform's bridge to
+        // screen readers.
+        QAccessible::installUpdateHandler(passed_to);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(&update);
+    }
+
+    // The one field kept quiet, and where the other events go: Qt takes a plain function.
+    static inline const QObject* quiet = nullptr;
+    static inline QAccessible::UpdateHandler passed_to = nullptr;
+    const QObject* outer_quiet;
+    QAccessible::UpdateHandler outer_passed_to;
+};
+
 // An editable drop-down box that tells a choice from its open list apart. Qt reports a step
-// with the arrow keys or the wheel on the closed box, and Return after a name typed in full, by
-// the same `activated` signal as a choice from the list; only a choice runs `on_choice`.
+// with the arrow keys or the wheel on the closed box, Return after a name typed in full, and the
+// focus leaving after one, by the same `activated` signal as a choice from the list; only a
+// choice runs `on_choice`. The open list closes itself just before it reports a choice.
 class ChoiceBox : public QComboBox {
 public:
     ChoiceBox(QWidget* parent, std::function<void()> on_choice)
         : QComboBox(parent)
     {
         connect(this, &QComboBox::activated, this, [this, on_choice = std::move(on_choice)] {
-            if (!input_to_closed_box)
+            if (std::exchange(list_just_closed, false))
                 on_choice();
         });
         new ListClosingKey(this, *view());
     }
 
+    void showPopup() override
+    {
+        list_just_closed = false;
+        QComboBox::showPopup();
+    }
+
+    void hidePopup() override
+    {
+        const bool open = view()->isVisible();
+        QComboBox::hidePopup();
+        list_just_closed = open;
+    }
+
 protected:
+    // Input that reaches the box itself comes after the list closed without a choice (Escape, a
+    // click outside it).
     void keyPressEvent(QKeyEvent* event) override
     {
-        const QScopedValueRollback closed(input_to_closed_box, true);
+        list_just_closed = false;
         QComboBox::keyPressEvent(event);
     }
 
     void wheelEvent(QWheelEvent* event) override
     {
-        const QScopedValueRollback closed(input_to_closed_box, true);
+        list_just_closed = false;
         QComboBox::wheelEvent(event);
     }
 
+    // Qt selects the whole name as Tab brings the focus in, so that typing replaces it, and
+    // unselects it as the focus leaves; it tells a screen reader of each before the focus has
+    // moved. Orca spoke both: the name and "selected" before the box, which says its name again,
+    // and "Text unselected." as the focus left. Those changes come with the focus, which the
+    // screen reader tells, and are kept from it; the user's own selections are not.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const QuietSelection quiet(*lineEdit());
+        QComboBox::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        list_just_closed = false;
+        const QuietSelection quiet(*lineEdit());
+        QComboBox::focusOutEvent(event);
+    }
+
 private:
-    // While the box itself handles a key or the wheel; the open list takes its own input.
-    bool input_to_closed_box = false;
+    bool list_just_closed = false;
 };
 
 // The editable drop-down box of algorithm names, in the table's sorted order.
@@ -526,6 +600,19 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         gate.run([this] { clipboard_check->look(); });
     QWidget::changeEvent(event);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab move the focus from every control, as they do out of the input
+// field, where Tab is a character. Qt leaves Tab with Ctrl to the control with the focus: the
+// buttons and the drop-down box pass it on to here.
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (const std::optional<bool> forwards = focus_key_forwards(*event)) {
+        focusNextPrevChild(*forwards);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

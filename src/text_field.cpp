@@ -260,17 +260,22 @@ QMimeData* TextField::createMimeDataFromSelection() const
     return data;
 }
 
+std::optional<bool> focus_key_forwards(const QKeyEvent& key)
+{
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (!tab || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return std::nullopt;
+    // The X server sends Shift+Tab as Backtab, with Shift held.
+    return key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+}
+
 void TextField::keyPressEvent(QKeyEvent* event)
 {
     // Tab is a character here, so Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back, as in
     // the text views of GNOME and KDE. Qt leaves Tab with Ctrl to the control that has the focus,
     // and QPlainTextEdit::focusNextPrevChild() would keep the focus in an editable field.
-    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tab
-        && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
-        const bool back
-            = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        QWidget::focusNextPrevChild(!back); // NOLINT(bugprone-parent-virtual-call)
+    if (const std::optional<bool> forwards = focus_key_forwards(*event)) {
+        QWidget::focusNextPrevChild(*forwards); // NOLINT(bugprone-parent-virtual-call)
         event->accept();
         return;
     }

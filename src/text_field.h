@@ -3,6 +3,10 @@
 
 #include <QPlainTextEdit>
 
+#include <optional>
+
+class QKeyEvent;
+
 // A multi-line text field that holds every character exactly as it came in and stays quick with
 // very long lines.
 //
@@ -30,6 +34,10 @@ private:
     // Inserts `text` at the caret, in place of the selection, as one step to undo.
     void insert_exact(QTextCursor& cursor, const QString& text);
 };
+
+// Whether `key` is Ctrl+Tab, which moves the keyboard focus on (true), or Ctrl+Shift+Tab, which
+// moves it back (false); nothing for any other key.
+std::optional<bool> focus_key_forwards(const QKeyEvent& key);
 
 // The text of a text field exactly as entered. QPlainTextEdit::toPlainText() would turn each
 // no-break space into a plain space; here only line breaks change, each to a single line feed.

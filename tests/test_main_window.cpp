@@ -86,6 +86,8 @@ private slots:
     void choice_from_list_by_keyboard();
     void closed_box_keeps_the_focus_data();
     void closed_box_keeps_the_focus();
+    void leaving_the_box_is_no_choice_data();
+    void leaving_the_box_is_no_choice();
     void focus_cycle_data();
     void focus_cycle();
     void focus_marks_data();
@@ -316,6 +318,57 @@ void TestMainWindow::closed_box_keeps_the_focus()
     QVERIFY(!combo->view()->isVisible());
 }
 
+void TestMainWindow::leaving_the_box_is_no_choice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("list_closed"); // the list opened and closed with Escape before
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("reached");
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    QTest::newRow("a name from the list, Tab")
+        << "md5" << false << Qt::Key_Tab << none << "btnhashfile";
+    QTest::newRow("a name not in the list, Tab")
+        << "md6" << false << Qt::Key_Tab << none << "btnhashfile";
+    QTest::newRow("a name from the list, Ctrl+Tab")
+        << "sha1" << false << Qt::Key_Tab << ctrl << "btnhashfile";
+    QTest::newRow("a name from the list, Shift+Tab")
+        << "md5" << false << Qt::Key_Backtab << shift << "hashtext";
+    QTest::newRow("a name from the list, the list closed with Escape, Tab")
+        << "md5" << true << Qt::Key_Tab << none << "btnhashfile";
+}
+
+// A name typed in the box, then a key that moves the focus on: Qt reports the name as a choice
+// when it is in the list, yet the focus goes where the key takes it, and the name stays.
+void TestMainWindow::leaving_the_box_is_no_choice()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, list_closed);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, reached);
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* combo = control<QComboBox>(root, "combo");
+    press_key(root, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(focus_name(), QStringLiteral("combo"));
+
+    for (const QChar c : typed)
+        QTest::keyClick(root.windowHandle(), c.toLatin1());
+    if (list_closed) {
+        press_key(root, Qt::Key_F4);
+        QTRY_VERIFY(combo->view()->isVisible());
+        press_key(root, Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(focus_name(), QStringLiteral("combo"));
+    }
+    press_key(root, key, modifiers);
+    QCOMPARE(focus_name(), reached);
+    QCOMPARE(combo->currentText(), typed);
+}
+
 void TestMainWindow::focus_cycle_data()
 {
     QTest::addColumn<Qt::Key>("key");
@@ -333,6 +386,9 @@ void TestMainWindow::focus_cycle_data()
     QTest::newRow("Shift+Tab") << Qt::Key_Backtab << shift << shift << backwards;
     QTest::newRow("Shift+Tab, Ctrl+Shift+Tab out of the input field")
         << Qt::Key_Backtab << shift << (ctrl | shift) << backwards;
+    QTest::newRow("Ctrl+Tab from every control") << Qt::Key_Tab << ctrl << ctrl << TAB_STOPS;
+    QTest::newRow("Ctrl+Shift+Tab from every control")
+        << Qt::Key_Backtab << (ctrl | shift) << (ctrl | shift) << backwards;
 }
 
 // Round the whole window from the input field and back to it, one key at a time. Clicks on the

@@ -5,6 +5,7 @@
 #include "commands/local_path.h"
 #include "result_display.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
@@ -66,6 +67,18 @@ public:
             return;
         }
         QFileDialog::accept();
+    }
+
+    // Return in the file name's completion list can close the dialog while the list still
+    // shows. The window below then gets the platform's focus while Qt is still in the list's
+    // popup mode, and Qt ignores that activation: no control of the window has the focus, a
+    // screen reader says nothing, and keys reach no control it could name. Closed first, the
+    // list leaves the window to take the focus back as after any dialog.
+    void done(int result) override
+    {
+        if (QWidget* list = QApplication::activePopupWidget())
+            list->close();
+        QFileDialog::done(result);
     }
 
 private:

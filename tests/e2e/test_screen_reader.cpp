@@ -5,6 +5,7 @@
 // driver, so nothing sounds; and what the program tells on the accessibility bus itself.
 #include "accessibility.h"
 #include "compositors.h"
+#include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "x_server.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -70,17 +73,25 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_bus);
         process.setProcessEnvironment(environment);
-        start_child(process, QStringLiteral("orca"),
-            { "--replace", "--debug-file=" + QString::fromLocal8Bit(ptsname(terminal)) });
+        // In a process-ID namespace of its own Orca sees no other Orca of the user: it neither
+        // refuses to start beside one nor ends one. What it starts there, speech-dispatcher too,
+        // ends with it.
+        QStringList isolated { "--pid", "--fork", "--kill-child", "--mount-proc" };
+        if (::geteuid() != 0)
+            isolated.prepend(QStringLiteral("--map-current-user"));
+        start_child(process, QStringLiteral("unshare"),
+            isolated << "orca"
+                     << "--debug-file=" + QString::fromLocal8Bit(ptsname(terminal)));
         // Read as it comes, so that Orca never waits on a full terminal.
         QObject::connect(&reader, &QSocketNotifier::activated, [this] { read_record(); });
     }
 
     ~Orca()
     {
-        stop_child(process);
-        // speech-dispatcher leaves Orca to run on its own; its socket is in this runtime folder.
-        run(QStringLiteral("pkill"), { "-f", runtime.path() });
+        // unshare passes no signal on, and a polite one could leave speech-dispatcher behind:
+        // ended by force, it takes Orca and all that Orca started with it.
+        process.kill();
+        process.waitForFinished(WAIT_MS);
         close(terminal);
     }
 
@@ -153,6 +164,42 @@ private:
     QProcess process;
 };
 
+// A user who listens to Orca: each key once Orca has spoken of the last.
+class Listener {
+public:
+    explicit Listener(Orca& orca)
+        : orca(orca)
+    {
+    }
+
+    // Waits until Orca says something that starts with `utterance`, after what was heard last.
+    bool hears(const QString& utterance)
+    {
+        const qsizetype at = orca.wait_to_say(utterance, heard);
+        if (at < 0) {
+            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
+                qPrintable(orca.keep_record()));
+            return false;
+        }
+        heard = at;
+        return true;
+    }
+
+    // `keys` as xdotool's `key` takes them, then what Orca says of them.
+    bool step(const QStringList& keys, const QString& utterance)
+    {
+        return xdo(QStringList { "key", "--delay", "200" } + keys) && hears(utterance);
+    }
+
+    // What Orca has said since the first `from` things it said.
+    QStringList said_since(qsizetype from) const { return orca.said().mid(from); }
+
+    qsizetype heard = 0; // how many things Orca had said when it said the last one heard
+
+private:
+    Orca& orca;
+};
+
 } // namespace
 
 class TestScreenReader : public QObject {
@@ -164,24 +211,39 @@ private slots:
     void short_answers_and_no_silent_failure();
     void told_on_the_bus();
     void busy_while_a_file_is_digested();
+    void drop_down_box_by_keyboard();
+    void focus_back_from_the_file_dialog();
+    void focus_told_on_the_bus();
+    void other_orca_left_alone();
+    void cleanupTestCase();
 
 private:
+    QStringList kivo_settings() const;
+
     XServer x_server;
     WindowManager window_manager;
     std::optional<SessionBus> session;
     QTemporaryDir bus_folder;
+    // Another Orca of the user, as a developer's own screen reader would be: a process of that
+    // name, which is how Orca finds the others.
+    QTemporaryDir other_orca_folder;
+    QProcess other_orca;
 };
 
 void TestScreenReader::initTestCase()
 {
     const QString missing
-        = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "pkill" });
+        = missing_tools({ "Xvfb", "openbox", "orca", "xdotool", "xclip", "unshare" });
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
     qputenv("DISPLAY", x_server.display().toLatin1());
     QVERIFY2(
         window_manager.start(), qPrintable("openbox did not start: " + window_manager.errors()));
     QVERIFY2(!session.emplace(bus_folder.path()).address.isEmpty(), "no session bus");
+    const QString other = other_orca_folder.filePath(QStringLiteral("orca"));
+    QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("sleep")), other));
+    start_child(other_orca, other, { "infinity" });
+    QVERIFY(other_orca.waitForStarted(WAIT_MS));
 }
 
 // Each step as Orca speaks it, a key once Orca has spoken of the last, as a user listens: the
@@ -329,8 +391,9 @@ void TestScreenReader::short_answers_and_no_silent_failure()
     QVERIFY(step({ "space" }, QStringLiteral("Open dialog")));
     QVERIFY(xdo({ "type", "--delay", "20", path }));
     QVERIFY(xdo({ "key", "Return" }));
-    // Where the focus goes from the dialog is not this test's matter: "Kivo file" is pressed as a
-    // screen reader presses it, once the path line shows the file.
+    // Back on "open"; "Kivo file" is pressed as a screen reader presses it, once the path line
+    // shows the file.
+    QVERIFY(hears(QStringLiteral("open push button")));
     const AccessibilityBus bus(session->address);
     const qint64 pid = kivo.process.processId();
     QVERIFY(bus.wait_for(pid, shorten(path)));
@@ -449,6 +512,125 @@ void TestScreenReader::busy_while_a_file_is_digested()
     qInfo("digested in %lld ms", static_cast<long long>(digest.elapsed()));
     QVERIFY(seen_busy);
     QVERIFY(!bus.busy(*window));
+}
+
+// The drop-down box by the keyboard alone: its name said once as the focus comes, nothing of its
+// selection as the focus leaves; a name typed from the list, then Tab, on "Kivo file", which the
+// next Space presses; Ctrl+Tab and Ctrl+Shift+Tab from a button; a choice from the open list
+// back to the input field.
+void TestScreenReader::drop_down_box_by_keyboard()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    KivoProcess kivo(kivo_settings());
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.hears(QStringLiteral("Ctrl+Tab goes to the next control")));
+    const qsizetype entering = user.heard;
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QTest::qWait(1000); // where the name would come again
+    const QStringList entered = user.said_since(entering);
+    QCOMPARE(entered.filter(QStringLiteral("sha256")).size(), 1);
+    const qsizetype leaving = user.heard;
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "shift+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QTest::qWait(1000);
+    QVERIFY2(!user.said_since(leaving).contains(QStringLiteral("Text unselected.")),
+        qPrintable(user.said_since(leaving).join(u'|')));
+
+    QVERIFY(xdo({ "type", "md5" }));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification You need to select a file first")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(user.step({ "alt+Down" }, QStringLiteral("md5")));
+    QVERIFY(user.step({ "Down", "Return" }, QStringLiteral("Text to digest text")));
+}
+
+// The file dialog closed by Return while its completion list shows, time and again: each time
+// the focus is back on "open", and Orca says so.
+void TestScreenReader::focus_back_from_the_file_dialog()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    KivoProcess kivo(kivo_settings());
+    // Two names that begin alike in the folder the dialog opens in: the list shows both.
+    for (const char* name : { "data", "data2" })
+        QVERIFY(!write_file(kivo.home.filePath(QString::fromLatin1(name)), {}).isEmpty());
+    const qint64 pid = kivo.process.processId();
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
+    for (int round = 1; round <= 20; ++round) {
+        QVERIFY(user.step({ "space" }, QStringLiteral("Open dialog")));
+        QVERIFY(xdo({ "type", "--delay", "50", "data" }));
+        // The window, the dialog and the list.
+        QTRY_COMPARE_WITH_TIMEOUT(visible_windows(pid).size(), 3, WAIT_MS);
+        QVERIFY2(user.step({ "Return" }, QStringLiteral("open push button")),
+            qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+// What a screen reader is told as the focus moves through the drop-down box: the focus once, on
+// the control that has it, and nothing of the selection that comes and goes with the focus; a
+// selection the user makes there is told.
+void TestScreenReader::focus_told_on_the_bus()
+{
+    const AccessibilityBus bus(session->address);
+    AccessibilityEvents events(
+        bus, { "object:state-changed:focused", "object:text-selection-changed" });
+    QVERIFY2(events.listening(), "no events from the accessibility bus");
+    KivoProcess kivo(kivo_settings());
+    const auto focused = [&] {
+        QStringList found;
+        for (const AccessibilityEvent& event : events.heard)
+            if (event.kind == "StateChanged" && event.detail == "focused" && event.detail1 == 1)
+                found << bus.role_name(event.source);
+        return found;
+    };
+    const auto selections = [&] {
+        return std::count_if(events.heard.begin(), events.heard.end(),
+            [](const AccessibilityEvent& event) { return event.kind == "TextSelectionChanged"; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringList { "text" }, WAIT_MS); // after start-up
+    const std::pair<QStringList, QString> moves[]
+        = { { { "ctrl+Tab" }, "combo box" }, { { "Tab" }, "push button" },
+              { { "shift+Tab" }, "combo box" }, { { "m", "d", "5", "Tab" }, "push button" } };
+    for (const auto& [keys, role] : moves) {
+        events.heard.clear();
+        QVERIFY(xdo(QStringList { "key", "--delay", "100" } + keys));
+        QTRY_VERIFY_WITH_TIMEOUT(!focused().isEmpty(), WAIT_MS);
+        QTest::qWait(500); // where another would come
+        QCOMPARE(focused(), QStringList { role });
+        if (keys.size() == 1)
+            QCOMPARE(selections(), 0);
+    }
+    events.heard.clear();
+    QVERIFY(xdo({ "key", "shift+Tab", "shift+Home" }));
+    QTRY_VERIFY_WITH_TIMEOUT(selections() > 0, WAIT_MS);
+}
+
+// Every Orca here starts beside another Orca of the user and ends without ending it.
+void TestScreenReader::other_orca_left_alone()
+{
+    {
+        Orca orca(session->address);
+        QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+            "Orca did not start beside another");
+    }
+    QTest::qWait(500); // where the end of one ended would be seen
+    QVERIFY2(other_orca.state() == QProcess::Running, "another Orca of the user was ended");
+}
+
+void TestScreenReader::cleanupTestCase() { stop_child(other_orca); }
+
+QStringList TestScreenReader::kivo_settings() const
+{
+    return { "DISPLAY=" + x_server.display(), "DBUS_SESSION_BUS_ADDRESS=" + session->address,
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" };
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)
