@@ -3,7 +3,7 @@
 // file on its last line, the same clearsigned, one 1 MiB line of hex words and a text of the
 // largest size read. Prints the median of the rounds and the rate; it judges nothing.
 //   kivo_bench_expected_digest [ROUNDS]      21 unless given
-#include "commands/expected_digest.h"
+#include "rules/expected_digest.h"
 #include "digest/algorithms.h"
 
 #include <algorithm>

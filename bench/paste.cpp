@@ -4,10 +4,10 @@
 // time until one more typed character is shown, and the peak resident memory. The text is
 // base64-like: one line without spaces, or the same bytes in 76-character lines; or one line of
 // U+1D11E, a character beyond the BMP, of the same length in UTF-16 units.
-#include "application.h"
-#include "main_window.h"
 #include "own_process.h"
-#include "text_field.h"
+#include "window/application.h"
+#include "window/main_window.h"
+#include "window/text_field.h"
 
 #include <QApplication>
 #include <QClipboard>

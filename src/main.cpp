@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
-#include "main_window.h"
-#include "platform.h"
+#include "desktop/platform.h"
+#include "window/application.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 

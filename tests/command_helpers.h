@@ -3,7 +3,7 @@
 // write to the standard error stream.
 #pragma once
 
-#include "result_display.h"
+#include "commands/result_display.h"
 
 #include <QByteArray>
 #include <QFile>

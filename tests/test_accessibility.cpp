@@ -3,9 +3,9 @@
 // window is a frame, the title bar part of it, not a window of its own; the notices are
 // notifications, which a screen reader speaks as they show, and each line is named by what it
 // shows.
-#include "application.h"
-#include "main_window.h"
-#include "shell/about.h"
+#include "window/about.h"
+#include "window/application.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The clipboard reader where Qt's clipboard lives in the process (the offscreen platform): the
 // same rules as with another program's clipboard, and the answer from the event loop.
-#include "clipboard_reader.h"
+#include "desktop/clipboard_reader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // The window compares each digest it shows with the clipboard's text: the verdict shows in
 // words, where the copy notice shows, until the next command, copy or change of the clipboard;
 // a screen reader is told the same. The clipboard here is Qt's own, in the process.
-#include "application.h"
-#include "fonts.h"
-#include "main_window.h"
+#include "window/application.h"
+#include "window/fonts.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the info line and the path line say: cuts by code point, then line feeds removed.
-#include "commands/descriptions.h"
+#include "rules/descriptions.h"
 
 #include <QTest>
 

@@ -4,14 +4,14 @@
 // command that arrives meanwhile (as a screen reader presses a button, which does not wait as
 // input does) runs once the digest has ended, one at a time and in order; input that waited has
 // the effect it has on an idle window; a held key presses once.
-#include "application.h"
 #include "command_helpers.h"
 #include "commands/digest_in_progress.h"
 #include "commands/hash_commands.h"
 #include "files.h"
-#include "main_window.h"
-#include "result_box.h"
-#include "shell/about.h"
+#include "window/about.h"
+#include "window/application.h"
+#include "window/main_window.h"
+#include "window/result_box.h"
 #include "window_helpers.h"
 
 #include <QAbstractItemView>

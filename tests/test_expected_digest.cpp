@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the clipboard's text says of the digest just shown: texts as users copy them from download
 // pages, checksum files and tools, and the verdict on each.
-#include "commands/expected_digest.h"
 #include "digest/algorithms.h"
+#include "rules/expected_digest.h"
 
 #include <QTest>
 

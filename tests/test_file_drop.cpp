@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Dropping a file on the window: which drags it takes and where, brought through the window as
 // the platform brings them, so that Qt decides which control gets each drag.
-#include "application.h"
-#include "commands/local_path.h"
-#include "file_drop.h"
 #include "files.h"
-#include "main_window.h"
+#include "rules/local_path.h"
+#include "window/application.h"
+#include "window/file_drop.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // "open" through the real file dialog, then "Kivo file". On the offscreen platform Qt has no
 // desktop dialog, so this drives Qt's own widget dialog, as a user without a desktop would see.
-#include "application.h"
 #include "command_helpers.h"
 #include "files.h"
-#include "main_window.h"
+#include "window/application.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 
 #include <QDirIterator>

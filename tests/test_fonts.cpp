@@ -3,10 +3,10 @@
 // (GNOME through Qt's GTK platform theme and GTK's settings.ini, KDE through kdeglobals, or none
 // at all), then starts this program again in that setting, on the X11 platform of its own Xvfb:
 // there WindowTexts checks the real window as a user sees it.
-#include "application.h"
 #include "files.h"
-#include "main_window.h"
 #include "processes.h"
+#include "window/application.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 #include "x_server.h"
 

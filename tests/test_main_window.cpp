@@ -2,12 +2,12 @@
 // The window: its controls at their places, the start-up state, the input field and the
 // drop-down box, the keyboard focus and its marks, and the buttons driving the commands on the
 // real widgets.
-#include "application.h"
 #include "digest/algorithms.h"
 #include "digest/digest.h"
 #include "focus_marks.h"
-#include "main_window.h"
-#include "text_field.h"
+#include "window/application.h"
+#include "window/main_window.h"
+#include "window/text_field.h"
 #include "window_helpers.h"
 
 #include <QAbstractItemView>

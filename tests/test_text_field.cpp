@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The input field's long paragraphs, which name the fallback fonts they need: each character
 // still shows in the font Qt chooses for it in a short paragraph, and comes back exactly.
-#include "application.h"
-#include "text_field.h"
+#include "window/application.h"
+#include "window/text_field.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The window's own title bar: dragging, hover, the focus, "?" and "x", with presses sent through
 // the window so that Qt's hit-testing decides which control gets them.
-#include "application.h"
+#include "desktop/platform.h"
 #include "focus_marks.h"
-#include "main_window.h"
-#include "platform.h"
-#include "shell/about.h"
+#include "window/about.h"
+#include "window/application.h"
+#include "window/main_window.h"
 #include "window_helpers.h"
 
 #include <QComboBox>

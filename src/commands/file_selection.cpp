@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "commands/file_selection.h"
 
-#include "commands/descriptions.h"
-#include "commands/local_path.h"
-#include "result_display.h"
+#include "commands/result_display.h"
+#include "rules/descriptions.h"
+#include "rules/local_path.h"
 
 #include <QApplication>
 #include <QFileDialog>

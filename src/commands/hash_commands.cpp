@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "commands/hash_commands.h"
 
-#include "commands/descriptions.h"
 #include "commands/digest_in_progress.h"
-#include "commands/local_path.h"
+#include "commands/result_display.h"
 #include "digest/algorithms.h"
 #include "digest/digest.h"
-#include "result_display.h"
+#include "rules/descriptions.h"
+#include "rules/local_path.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // weston, where no window has the focus, its answer there. The test runs in a child of this
 // program that finds its display already up, as Qt's platform plugin opens the display when the
 // application starts.
-#include "clipboard_reader.h"
 #include "compositors.h"
+#include "desktop/clipboard_reader.h"
 #include "processes.h"
 #include "x_server.h"
 

@@ -2,7 +2,7 @@
 // The description rules on any valid UTF-8: a text longer than the limit is cut after exactly
 // that many code points and gets "...", any other comes back whole; the info line is its
 // description cut at 60 code points, with no line feed left.
-#include "commands/descriptions.h"
+#include "rules/descriptions.h"
 #include "digest/algorithms.h"
 #include "expect.h"
 

@@ -5,9 +5,9 @@
 // when it brings one local file that is not a folder, and then as that file's exact bytes.
 // Inputs that are not such a list are given to Qt as the raw text/uri-list: whatever Qt makes
 // of it, a drag taken is of one URL, naming one existing file that is not a folder.
-#include "commands/local_path.h"
 #include "expect.h"
-#include "file_drop.h"
+#include "rules/local_path.h"
+#include "window/file_drop.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 // where the lines around one that names it hold them; and never for Kivo's own last copy. The
 // bytes 1 to 7 in the input stand for spellings of the digest and for the file's name, so that
 // texts holding them, whole or cut, are common.
-#include "commands/expected_digest.h"
+#include "rules/expected_digest.h"
 #include "digest/algorithms.h"
 #include "expect.h"
 

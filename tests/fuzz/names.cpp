@@ -2,8 +2,8 @@
 // Any byte string without NUL, "/" included, names a file: path_of_local_file_name() keeps its
 // bytes, local_file_name() gives them back exactly, and readable_path() shows the name as Qt
 // shows any name that is not UTF-8.
-#include "commands/local_path.h"
 #include "expect.h"
+#include "rules/local_path.h"
 
 #include <QByteArray>
 #include <QFile>

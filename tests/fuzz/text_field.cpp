@@ -2,7 +2,7 @@
 // The input field on any UTF-16 text, lone surrogates included, pasted, typed and committed by an
 // input method (with text still being composed and ranges replaced): exact_text() gives back
 // exactly the characters inserted, each line break as a single line feed.
-#include "text_field.h"
+#include "window/text_field.h"
 #include "expect.h"
 
 #include <QApplication>

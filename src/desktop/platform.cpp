@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform.h"
+#include "desktop/platform.h"
 
 #include <QCoreApplication>
 #include <QDir>

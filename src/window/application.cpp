@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "application.h"
+#include "window/application.h"
 
 #include "commands/file_selection.h"
-#include "fonts.h"
 #include "generated/icon_files.h"
+#include "window/fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/about.h"
+#include "window/about.h"
 
 const char* const ABOUT_TRAILER = "Kivo computes the message digest of a text or of a file.\n"
                                   "The digest shows as lowercase hexadecimal digits.\n"

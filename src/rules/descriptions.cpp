@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "commands/descriptions.h"
+#include "rules/descriptions.h"
 
-#include "commands/expected_digest.h"
+#include "rules/expected_digest.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "text_field.h"
+#include "window/text_field.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clipboard_reader.h"
+#include "desktop/clipboard_reader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard_reader.h"
+#include "desktop/clipboard_reader.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "file_drop.h"
+#include "window/file_drop.h"
 
-#include "command_gate.h"
-#include "commands/local_path.h"
+#include "commands/command_gate.h"
+#include "rules/local_path.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "commands/local_path.h"
+#include "rules/local_path.h"
 
 #include <QFile>
 #include <QString>

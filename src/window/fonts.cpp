@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "fonts.h"
+#include "window/fonts.h"
 
-#include "layout.h"
+#include "window/layout.h"
 
 #include <QComboBox>
 #include <QFontInfo>

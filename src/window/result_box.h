@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "text_field.h"
+#include "window/text_field.h"
 
 // The read-only result box, a control to press: a press of the first mouse button on its text,
 // Space or the copy key (Ctrl+C) while it has the keyboard focus, and a screen reader's "Press"

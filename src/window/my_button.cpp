@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "shell/my_button.h"
+#include "window/my_button.h"
 
-#include "layout.h"
-#include "palette.h"
+#include "window/layout.h"
+#include "window/palette.h"
 
 #include <QPainter>
 

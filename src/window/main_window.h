@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "command_gate.h"
-#include "result_display.h"
+#include "commands/command_gate.h"
+#include "commands/result_display.h"
 
 #include <QTimer>
 #include <QWidget>

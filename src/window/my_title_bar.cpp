@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "shell/my_title_bar.h"
+#include "window/my_title_bar.h"
 
-#include "command_gate.h"
-#include "layout.h"
-#include "palette.h"
-#include "result_display.h"
-#include "shell/about.h"
-#include "shell/my_button.h"
+#include "commands/command_gate.h"
+#include "commands/result_display.h"
+#include "window/about.h"
+#include "window/layout.h"
+#include "window/my_button.h"
+#include "window/palette.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

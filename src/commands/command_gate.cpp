@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "command_gate.h"
+#include "commands/command_gate.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "announcer.h"
+#include "window/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "announcer.h"
-#include "clipboard_check.h"
-#include "commands/descriptions.h"
 #include "commands/digest_in_progress.h"
 #include "commands/file_selection.h"
 #include "commands/hash_commands.h"
 #include "commands/result_copying.h"
 #include "digest/algorithms.h"
-#include "file_drop.h"
-#include "fonts.h"
-#include "layout.h"
-#include "palette.h"
-#include "result_box.h"
-#include "shell/my_title_bar.h"
-#include "text_field.h"
+#include "rules/descriptions.h"
+#include "window/announcer.h"
+#include "window/clipboard_check.h"
+#include "window/file_drop.h"
+#include "window/fonts.h"
+#include "window/layout.h"
+#include "window/my_title_bar.h"
+#include "window/palette.h"
+#include "window/result_box.h"
+#include "window/text_field.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

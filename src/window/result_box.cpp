@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "result_box.h"
+#include "window/result_box.h"
 
-#include "layout.h"
+#include "window/layout.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard_check.h"
+#include "window/clipboard_check.h"
 
-#include "commands/descriptions.h"
-#include "commands/expected_digest.h"
 #include "digest/algorithms.h"
-#include "fonts.h"
-#include "palette.h"
+#include "rules/descriptions.h"
+#include "rules/expected_digest.h"
+#include "window/fonts.h"
+#include "window/palette.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "commands/expected_digest.h"
+#include "rules/expected_digest.h"
 
 #include <algorithm>
 #include <array>
