@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class SelectionRead;
+
 // Reads the clipboard's text without waiting on the event thread. Qt's own read waits there for
 // the clipboard's owner: on X11 up to seconds, on Wayland a second per chunk of any size, so an
 // owner that never answers, answers slowly or offers a huge text would freeze the window.
@@ -38,10 +40,8 @@ private:
     // read() or cancel() has dropped that read.
     void deliver(std::uint64_t number, std::optional<QByteArray> text);
 
-    class X11Selection;
-    class WaylandSelection;
-    std::unique_ptr<X11Selection> x11;
-    std::unique_ptr<WaylandSelection> wayland;
+    // The backend of the display's protocol, once a read has needed it.
+    std::unique_ptr<SelectionRead> selection;
     Done pending;
     std::uint64_t reads = 0;
 };
