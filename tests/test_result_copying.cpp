@@ -3,9 +3,9 @@
 // the most recent press; Space and the copy key on the focused box, and a screen reader's
 // "Press", copy as a press does. The timing rows use the real timer, the window's at its 3000 ms
 // and a bare notice at a tenth of it.
-#include "commands/result_copying.h"
 #include "window/about.h"
 #include "window/application.h"
+#include "window/copy_notice.h"
 #include "window/main_window.h"
 #include "window_helpers.h"
 

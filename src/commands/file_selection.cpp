@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
-#include <QSettings>
 #include <QStringList>
 
 #include <optional>
@@ -110,17 +109,6 @@ QString ask_for_file(QWidget* parent)
 void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display)
 {
     choose_file(ask_for_file(parent), fileloc, display);
-}
-
-// Qt's dialog reads its history and last folder from QtProject.conf in the configuration folder
-// when it is made, and writes them there when it is destroyed, around the desktop's dialog too.
-// Kivo reads no configuration and stores nothing: Qt's settings files are looked for under
-// /dev/null, which is no folder, so none can be read or created there.
-void keep_no_settings()
-{
-    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
-        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
-            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 }
 
 void choose_file(const QString& path, QString& fileloc, ResultDisplay& display)

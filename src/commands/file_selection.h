@@ -8,13 +8,9 @@ class QWidget;
 // "open": asks for one existing file with the platform's open-file dialog (the desktop's own
 // where Qt has one, Qt's widget dialog elsewhere), with Qt's default title, filter and folder,
 // then selects what the dialog returned. A cancel returns the empty text, which clears the
-// selection. The dialog opens no file it lists, and, once keep_no_settings() has run, reads and
-// writes no settings file.
+// selection. The dialog opens no file it lists, and, once start-up has pointed Qt's settings
+// files out of reach (keep_no_settings()), reads and writes no settings file.
 void openfile(QWidget* parent, QString& fileloc, ResultDisplay& display);
-
-// Points Qt's settings files where none can be read or written, for the whole program. Called
-// once at start-up, before the first dialog.
-void keep_no_settings();
 
 // Makes `path` the selected file: `fileloc` keeps it whole, exactly as the platform gave it, and
 // the path line shows it cut to 38 characters. The file itself is not opened here.

@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "window/application.h"
 
-#include "commands/file_selection.h"
 #include "generated/icon_files.h"
 #include "window/fonts.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 #include <QStyleFactory>
 
 namespace {
+
+// Points Qt's settings files where none can be read or written, for the whole program, which is
+// why start-up does it. Qt's file dialog reads its history and last folder from QtProject.conf in
+// the configuration folder when it is made, and writes them there when it is destroyed, around the
+// desktop's dialog too. Kivo reads no configuration and stores nothing: Qt's settings files are
+// looked for under /dev/null, which is no folder, so none can be read or created there.
+void keep_no_settings()
+{
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
 
 // The project's icon at each size dist/icons.cmake renders, compiled in, so that it shows
 // without an icon theme or an SVG plugin. Given the size, Qt reads a file only when that size is

@@ -7,17 +7,20 @@
 #include "commands/result_copying.h"
 #include "digest/algorithms.h"
 #include "rules/descriptions.h"
+#include "window/algorithm_box.h"
 #include "window/announcer.h"
 #include "window/clipboard_check.h"
+#include "window/copy_notice.h"
 #include "window/file_drop.h"
 #include "window/fonts.h"
 #include "window/layout.h"
 #include "window/my_title_bar.h"
+#include "window/notice.h"
 #include "window/palette.h"
+#include "window/panel.h"
 #include "window/result_box.h"
 #include "window/text_field.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -26,28 +29,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStringList>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
 namespace {
-
-constexpr int LIST_MARGINS = 24; // the open list's frame and its items' padding, with room to spare
-// Focus rings are this thick; around an orange button the ring leaves a gap of the panel.
-constexpr int FOCUS_RING_WIDTH = 2;
-constexpr int FOCUS_RING_GAP = 1;
-
-QString qt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Names `widget` and puts it where the layout has it; with no height there, at its natural one.
 template <typename Widget> Widget* place(Widget* widget, const layout::Control& control)
@@ -67,40 +57,6 @@ QWidget* filled_rectangle(QWidget* parent, const layout::Control& control, const
     rectangle->setAttribute(Qt::WA_StyledBackground);
     return place(rectangle, control);
 }
-
-// The background panel. While one of the orange buttons has the keyboard focus, an orange ring
-// lies on the panel around it: outside the button, where it cannot touch the caption.
-class Panel : public QWidget {
-public:
-    explicit Panel(QWidget* parent)
-        : QWidget(parent)
-    {
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-            if (ringed.contains(old) || ringed.contains(now))
-                update();
-        });
-    }
-
-    void ring_focus_of(QList<QWidget*> buttons) { ringed = std::move(buttons); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused || !ringed.contains(focused))
-            return;
-        const QRect button(mapFrom(window(), focused->mapTo(window(), QPoint())), focused->size());
-        const int gap = FOCUS_RING_GAP;
-        const int outside = FOCUS_RING_GAP + FOCUS_RING_WIDTH;
-        QPainter painter(this);
-        painter.setClipRegion(QRegion(button.adjusted(-outside, -outside, outside, outside))
-                                  .subtracted(button.adjusted(-gap, -gap, gap, gap)));
-        painter.fillRect(rect(), QColor(QLatin1String(FOCUS_RING)));
-    }
-
-private:
-    QList<QWidget*> ringed;
-};
 
 // To a screen reader the window is a frame, named by its title, which Orca's "read title" speaks;
 // busy while a file is digested.
@@ -161,37 +117,6 @@ QLabel* label(
     return line;
 }
 
-// A label that tells something as it shows, such as "Copied to clipboard": a notification to a
-// screen reader, which Orca speaks, with its accessible name, when it becomes visible.
-constexpr const char* NOTICE = "kivo_notice";
-
-QAccessibleInterface* notice_accessible(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String("QLabel") && object->property(NOTICE).toBool())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    return nullptr;
-}
-
-QLabel* notice(
-    QWidget* parent, const layout::Control& control, const char* colour, Qt::Alignment alignment)
-{
-    [[maybe_unused]] static const bool accessible = [] {
-        QAccessible::installFactory(notice_accessible);
-        return true;
-    }();
-    // Marked before it has a text, which makes Qt ask for its accessible interface once for all.
-    layout::Control empty = control;
-    empty.caption = nullptr;
-    QLabel* line = label(parent, empty, colour, alignment);
-    line->setProperty(NOTICE, true);
-    if (control.caption) {
-        line->setText(layout::caption(control));
-        line->setAccessibleName(line->text());
-    }
-    line->hide();
-    return line;
-}
-
 // Three lines high in its font, as the layout leaves the height to the font. `extra_style` adds
 // to the field's style sheet.
 template <typename Field>
@@ -213,194 +138,6 @@ Field* text_field(QWidget* parent, const layout::Control& control, const char* b
     layout::Control three_lines = control;
     three_lines.box.setHeight(text_field_height(field->font()));
     return place(field, three_lines);
-}
-
-// Ends the press of a key that closed the open list `list` with the list. Qt closes it on the
-// key's ShortcutOverride, then hands the press to the window that the platform aimed the key at,
-// and there to the widget with the focus. A key that waited for a digest was aimed before the
-// list opened, at the main window, whose focus is by then the input field again: Return would
-// type a line feed into it. On an idle window the press goes to the closed list, to no effect.
-class ListClosingKey : public QObject {
-public:
-    ListClosingKey(QObject* parent, const QWidget& list)
-        : QObject(parent)
-        , list(list)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const Stamp stamp { key->key(), key->timestamp() };
-        if (event->type() == QEvent::ShortcutOverride) {
-            if (list.isVisible())
-                over_open_list = stamp;
-            return false;
-        }
-        // The override and the press of one key carry its time stamp.
-        const bool closed_by_it = over_open_list == stamp && !list.isVisible();
-        over_open_list.reset();
-        return closed_by_it;
-    }
-
-private:
-    struct Stamp {
-        int key;
-        quint64 time;
-        bool operator==(const Stamp&) const = default;
-    };
-
-    const QWidget& list;
-    std::optional<Stamp> over_open_list; // the last key whose override came while the list showed
-};
-
-// While it lives, a screen reader is not told of changes of `field`'s text selection; every
-// other change reaches it, or the handler installed before.
-class QuietSelection {
-public:
-    explicit QuietSelection(const QObject& field)
-        : outer_quiet(quiet)
-        , outer_passed_to(passed_to)
-    {
-        passed_to = QAccessible::installUpdateHandler(&update);
-        quiet = &field;
-    }
-
-    ~QuietSelection()
-    {
-        QAccessible::installUpdateHandler(passed_to);
-        quiet = outer_quiet;
-        passed_to = outer_passed_to;
-    }
-
-    QuietSelection(const QuietSelection&) = delete;
-    QuietSelection& operator=(const QuietSelection&) = delete;
-
-private:
-    static void update(QAccessibleEvent* event)
-    {
-        if (event->type() == QAccessible::TextSelectionChanged && event->object() == quiet)
-            return;
-        // Through the handler from before, or with none through the platform's bridge to
-        // screen readers.
-        QAccessible::installUpdateHandler(passed_to);
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(&update);
-    }
-
-    // The one field kept quiet, and where the other events go: Qt takes a plain function.
-    static inline const QObject* quiet = nullptr;
-    static inline QAccessible::UpdateHandler passed_to = nullptr;
-    const QObject* outer_quiet;
-    QAccessible::UpdateHandler outer_passed_to;
-};
-
-// An editable drop-down box that tells a choice from its open list apart. Qt reports a step
-// with the arrow keys or the wheel on the closed box, Return after a name typed in full, and the
-// focus leaving after one, by the same `activated` signal as a choice from the list; only a
-// choice runs `on_choice`. The open list closes itself just before it reports a choice.
-class ChoiceBox : public QComboBox {
-public:
-    ChoiceBox(QWidget* parent, std::function<void()> on_choice)
-        : QComboBox(parent)
-    {
-        connect(this, &QComboBox::activated, this, [this, on_choice = std::move(on_choice)] {
-            if (std::exchange(list_just_closed, false))
-                on_choice();
-        });
-        new ListClosingKey(this, *view());
-    }
-
-    void showPopup() override
-    {
-        list_just_closed = false;
-        QComboBox::showPopup();
-    }
-
-    void hidePopup() override
-    {
-        const bool open = view()->isVisible();
-        QComboBox::hidePopup();
-        list_just_closed = open;
-    }
-
-protected:
-    // Input that reaches the box itself comes after the list closed without a choice (Escape, a
-    // click outside it).
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        list_just_closed = false;
-        QComboBox::keyPressEvent(event);
-    }
-
-    void wheelEvent(QWheelEvent* event) override
-    {
-        list_just_closed = false;
-        QComboBox::wheelEvent(event);
-    }
-
-    // Qt selects the whole name as Tab brings the focus in, so that typing replaces it, and
-    // unselects it as the focus leaves; it tells a screen reader of each before the focus has
-    // moved. Orca spoke both: the name and "selected" before the box, which says its name again,
-    // and "Text unselected." as the focus left. Those changes come with the focus, which the
-    // screen reader tells, and are kept from it; the user's own selections are not.
-    void focusInEvent(QFocusEvent* event) override
-    {
-        const QuietSelection quiet(*lineEdit());
-        QComboBox::focusInEvent(event);
-    }
-
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        list_just_closed = false;
-        const QuietSelection quiet(*lineEdit());
-        QComboBox::focusOutEvent(event);
-    }
-
-private:
-    bool list_just_closed = false;
-};
-
-// The editable drop-down box of algorithm names, in the table's sorted order.
-QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
-{
-    auto* combo = new ChoiceBox(parent, std::move(on_choice));
-    combo->setAccessibleName(MainWindow::tr("Algorithm"));
-    combo->setAccessibleDescription(MainWindow::tr("Digest algorithm"));
-    // On Linux Qt names an editable box by its text and leaves its name to the label it is the
-    // buddy of: a label that never shows, so that a screen reader says "Algorithm".
-    auto* name = new QLabel(MainWindow::tr("Algorithm"), parent);
-    name->setObjectName(QStringLiteral("algorithmlabel"));
-    name->setBuddy(combo);
-    name->hide();
-    // Field, body and both bevel edges in one colour: the box shows flat.
-    combo->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %1; }")
-            .arg(FIELD_BACKGROUND, ACCENT));
-    combo->setEditable(true);
-    // The field is what takes the focus, and unnamed a screen reader names it by its text.
-    combo->lineEdit()->setAccessibleName(MainWindow::tr("Algorithm"));
-    // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    QStringList cache;
-    for (const std::string_view name : algos_available())
-        cache << qt(name);
-    combo->addItems(cache);
-    combo->setCurrentIndex(combo->findText(qt(DEFAULT_ALGORITHM)));
-    // The open list may be wider than the 70-pixel box, so that no name shows shortened.
-    int widest_name = 0;
-    for (const QString& name : cache)
-        widest_name = std::max(widest_name, combo->view()->fontMetrics().horizontalAdvance(name));
-    combo->view()->parentWidget()->setMinimumWidth(widest_name + LIST_MARGINS);
-    combo->setMaxVisibleItems(static_cast<int>(cache.size())); // all twelve, without scrolling
-    place(combo, layout::combo);
-    fit_drop_down_text(*combo);
-    return combo;
 }
 
 } // namespace
@@ -438,7 +175,9 @@ MainWindow::MainWindow()
                                           "the previous; Tab types a tab"));
     hashtext->setFocus();
 
-    combo = algorithm_box(this, [this] { gate.run([this] { callbackfunc(); }); });
+    combo = place(
+        algorithm_box(this, [this] { gate.run([this] { callbackfunc(); }); }), layout::combo);
+    fit_drop_down_text(*combo);
 
     auto* btnopenfile = flat_button(this, layout::btnopenfile);
     auto* btn = flat_button(this, layout::btn);
@@ -464,7 +203,7 @@ MainWindow::MainWindow()
         const QScopedValueRollback own_copy(copying, true);
         const QString content = exact_text(*hashedresultbox);
         clipboard_check->copied(content);
-        copytextbox(content, *copy_notice);
+        copytextbox(content, [this] { copy_notice->show(); });
     });
     set_result_text(QStringLiteral(" "));
 
@@ -484,7 +223,10 @@ MainWindow::MainWindow()
         announcer->say(shown_digest.isEmpty() ? exact_text(*hashedresultbox).section(u'\n', 0, 0)
                                               : spoken_digest(shown_digest));
     });
-    copiedlabel = notice(this, layout::copiedlabel, ACCENT, Qt::AlignHCenter);
+    layout::Control uncaptioned = layout::copiedlabel; // a notice takes its text once marked
+    uncaptioned.caption = nullptr;
+    copiedlabel = notice(
+        label(this, uncaptioned, ACCENT, Qt::AlignHCenter), layout::caption(layout::copiedlabel));
     fit_label(*copiedlabel);
     copy_notice = std::make_unique<CopyNotice>(*copiedlabel);
 

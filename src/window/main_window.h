@@ -23,7 +23,7 @@ class ResultBox;
 
 // The one borderless 400 × 240 window. Every control sits at fixed window coordinates, and
 // later controls lie above earlier ones. Every control runs its command through the window's one
-// CommandGate.
+// CommandGate. Its objectName is `root`.
 class MainWindow : public QWidget, public ResultDisplay {
     Q_OBJECT
 
@@ -44,23 +44,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // After a choice from the algorithm list: the focus back to the input field, and the chosen
+    // name left unselected.
     void callbackfunc();
     void show_new_result();
     void verdict_told(const QString& sentence);
     void say_waiting_result();
 
-    CommandGate gate;
+    CommandGate gate; // runs each control's command, one at a time, each to completion
     QString fileloc; // the selected file's path as the platform gave it; empty when none
-    MyTitleBar* title_bar;
+    MyTitleBar* title_bar; // the window's own title bar, with "?" and "x"
     // The background panel. Its name hides QWidget::window() inside this class; the window
     // itself is `this`.
     QWidget* window;
-    QPlainTextEdit* hashtext;
-    QComboBox* combo;
-    ResultBox* hashedresultbox;
-    QLabel* filelocationlabel;
-    QLabel* hashinfolabel;
-    QLabel* copiedlabel;
+    QPlainTextEdit* hashtext; // the input field: the text that "Kivo text" digests
+    QComboBox* combo; // the algorithm box: the name of the algorithm that digests
+    ResultBox* hashedresultbox; // the result box: the digest or a message; a press copies it
+    QLabel* filelocationlabel; // the path line, beside "File: "
+    QLabel* hashinfolabel; // the info line: hidden until a command writes it (set_info_line)
+    QLabel* copiedlabel; // the "Copied to clipboard" notice
     std::unique_ptr<CopyNotice> copy_notice;
     std::unique_ptr<ClipboardCheck> clipboard_check;
     bool copying = false; // while the result box puts its text on the clipboard
