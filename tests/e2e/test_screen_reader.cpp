@@ -185,14 +185,20 @@ public:
         return true;
     }
 
-    // `keys` as xdotool's `key` takes them, then what Orca says of them.
+    // `keys` as xdotool's `key` takes them, or a whole xdotool command, then what Orca says of
+    // them.
     bool step(const QStringList& keys, const QString& utterance)
     {
-        return xdo(QStringList { "key", "--delay", "200" } + keys) && hears(utterance);
+        const bool command = keys.startsWith(QStringLiteral("keydown"));
+        return xdo(command ? keys : QStringList { "key", "--delay", "200" } + keys)
+            && hears(utterance);
     }
 
     // What Orca has said since the first `from` things it said.
     QStringList said_since(qsizetype from) const { return orca.said().mid(from); }
+
+    // The last thing heard.
+    QString last_said() const { return orca.said()[heard - 1]; }
 
     qsizetype heard = 0; // how many things Orca had said when it said the last one heard
 
@@ -259,56 +265,41 @@ void TestScreenReader::keyboard_alone()
     const ClipboardOwner download(
         QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     QVERIFY(download.holds_text());
-    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
-        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
-    qsizetype heard = 0;
-    const auto hears = [&](const QString& utterance) {
-        heard = orca.wait_to_say(utterance, heard);
-        if (heard < 0)
-            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
-                qPrintable(orca.keep_record()));
-        return heard > 0;
-    };
-    // `keys` as xdotool's `key` takes them, or a whole xdotool command.
-    const auto step = [&](QStringList keys, const QString& utterance) {
-        if (!keys.startsWith(QStringLiteral("keydown")))
-            keys = QStringList { "key", "--delay", "200" } + keys;
-        return xdo(keys) && hears(utterance);
-    };
-    QVERIFY(hears(QStringLiteral("Text to digest text")));
-    QVERIFY(hears(QStringLiteral("Ctrl+Tab goes to the next control")));
+    KivoProcess kivo(kivo_settings());
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.hears(QStringLiteral("Ctrl+Tab goes to the next control")));
     QVERIFY(xdo({ "type", "abc" }));
-    QVERIFY(step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo file push button")));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo text push button")));
     // The result with the clipboard's verdict, in one short sentence.
-    QVERIFY(step({ "space" },
+    QVERIFY(user.step({ "space" },
         QStringLiteral("notification sha256 hash for input 'abc'. The digest matches the one on "
                        "the clipboard")));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Result read only text")));
-    QVERIFY(step({ "Right", "Right" }, QStringLiteral("7")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(user.step({ "Right", "Right" }, QStringLiteral("7")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification Copied to clipboard")));
 
     // On round to the title bar's buttons, and the about text, read to its last line.
-    QVERIFY(step({ "Tab" }, QStringLiteral("About Kivo push button")));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Close push button")));
-    QVERIFY(step({ "shift+Tab" }, QStringLiteral("About Kivo push button")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification Kivo v")));
-    QVERIFY2(FIRST_LINE_OF_ABOUT.match(orca.said()[heard - 1]).hasMatch(),
-        qPrintable(orca.said()[heard - 1]));
-    QVERIFY(step({ "shift+Tab" }, QStringLiteral("Result read only text")));
-    QVERIFY(step({ "Down", "Down", "Down" },
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Close push button")));
+    QVERIFY(user.step({ "shift+Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification Kivo v")));
+    QVERIFY2(FIRST_LINE_OF_ABOUT.match(user.last_said()).hasMatch(), qPrintable(user.last_said()));
+    QVERIFY(user.step({ "shift+Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(user.step({ "Down", "Down", "Down" },
         QStringLiteral("Kivo computes the message digest of a text or of a file.")));
     // Held until Orca has spoken: it takes the key for Ctrl+End only while Ctrl is down.
-    QVERIFY(step({ "keydown", "ctrl", "key", "End" },
+    QVERIFY(user.step({ "keydown", "ctrl", "key", "End" },
         QStringLiteral("Digests are computed by OpenSSL; the window by Qt.")));
     QVERIFY(xdo({ "keyup", "ctrl" }));
 
     // The file dialog and back, a few times: the focus is spoken again where it was.
-    QVERIFY(step({ "Tab", "Tab", "Tab" }, QStringLiteral("open push button")));
+    QVERIFY(user.step({ "Tab", "Tab", "Tab" }, QStringLiteral("open push button")));
     for (int round = 0; round < 3; ++round) {
-        QVERIFY(step({ "space" }, QStringLiteral("Open dialog")));
-        QVERIFY(step({ "Escape" }, QStringLiteral("open push button")));
+        QVERIFY(user.step({ "space" }, QStringLiteral("Open dialog")));
+        QVERIFY(user.step({ "Escape" }, QStringLiteral("open push button")));
     }
 }
 
@@ -327,79 +318,66 @@ void TestScreenReader::short_answers_and_no_silent_failure()
     file.close();
     const ClipboardOwner download(ABC_SHA512);
     QVERIFY(download.holds_text());
-    KivoProcess kivo({ "DISPLAY=" + x_server.display(),
-        "DBUS_SESSION_BUS_ADDRESS=" + session->address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" });
-    qsizetype heard = 0;
-    const auto hears = [&](const QString& utterance) {
-        heard = orca.wait_to_say(utterance, heard);
-        if (heard < 0)
-            qWarning("Orca said: %s\nwhy: in its record, %s", qPrintable(orca.said().join(u'|')),
-                qPrintable(orca.keep_record()));
-        return heard > 0;
-    };
-    const auto step = [&](QStringList keys, const QString& utterance) {
-        if (!keys.startsWith(QStringLiteral("keydown")))
-            keys = QStringList { "key", "--delay", "200" } + keys;
-        return xdo(keys) && hears(utterance);
-    };
-    const auto last_said = [&] { return orca.said()[heard - 1]; };
-    QVERIFY(hears(QStringLiteral("Text to digest text")));
+    KivoProcess kivo(kivo_settings());
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
     QVERIFY(xdo({ "type", "abc" }));
-    QVERIFY(step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
     // sha512, the last name, six below sha256.
     QVERIFY(xdo({ "key", "--delay", "200", "Down", "Down", "Down", "Down", "Down", "Down" }));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo file push button")));
-    QVERIFY(step({ "Tab" }, QStringLiteral("Kivo text push button")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification sha512 hash for input 'abc'")));
-    const QString result = last_said();
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo text push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification sha512 hash for input 'abc'")));
+    const QString result = user.last_said();
     qInfo("spoken for a sha512 result: %lld characters", static_cast<long long>(result.size()));
     QCOMPARE(result,
         QStringLiteral("notification sha512 hash for input 'abc'. The digest matches the one on "
                        "the clipboard."));
     QTest::qWait(1000); // where a spelt digest would follow
-    for (const QString& later : orca.said().mid(heard))
+    for (const QString& later : orca.said().mid(user.heard))
         QVERIFY2(!later.contains(QStringLiteral("d, d, a, f.")), qPrintable(later));
 
-    QVERIFY(step({ "Tab" }, QStringLiteral("Result read only text")));
-    QVERIFY(step({ "s" }, QStringLiteral("notification d, d, a, f. 3, 5, a, 1.")));
-    QVERIFY(last_said().endsWith(QStringLiteral("a, 5, 4, c. a, 4, 9, f.")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Result read only text")));
+    QVERIFY(user.step({ "s" }, QStringLiteral("notification d, d, a, f. 3, 5, a, 1.")));
+    QVERIFY(user.last_said().endsWith(QStringLiteral("a, 5, 4, c. a, 4, 9, f.")));
     // The second within the first's three seconds.
-    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification Copied to clipboard")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification Copied to clipboard")));
 
     // Orca's "read title", Insert+KP_Enter on a desktop keyboard.
     QVERIFY(xdo({ "keydown", "Insert", "key", "KP_Enter", "keyup", "Insert" }));
     QVERIFY(QTest::qWaitFor(
         [&] {
             const QStringList all = orca.said();
-            for (qsizetype i = heard; i < all.size(); ++i)
+            for (qsizetype i = user.heard; i < all.size(); ++i)
                 if (all[i] == QStringLiteral("Kivo") || all[i] == QStringLiteral("Kivo.")) {
-                    heard = i + 1;
+                    user.heard = i + 1;
                     return true;
                 }
             return false;
         },
         WAIT_MS));
 
-    QVERIFY(step({ "Tab" }, QStringLiteral("About Kivo push button")));
-    QVERIFY(step({ "space" }, QStringLiteral("notification Kivo v")));
-    qInfo("spoken for \"?\": %lld characters", static_cast<long long>(last_said().size()));
-    QVERIFY2(FIRST_LINE_OF_ABOUT.match(last_said()).hasMatch(), qPrintable(last_said()));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("About Kivo push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("notification Kivo v")));
+    qInfo("spoken for \"?\": %lld characters", static_cast<long long>(user.last_said().size()));
+    QVERIFY2(FIRST_LINE_OF_ABOUT.match(user.last_said()).hasMatch(), qPrintable(user.last_said()));
 
     // A file chosen, then removed before it is digested.
-    QVERIFY(step({ "Tab", "Tab" }, QStringLiteral("open push button")));
-    QVERIFY(step({ "space" }, QStringLiteral("Open dialog")));
+    QVERIFY(user.step({ "Tab", "Tab" }, QStringLiteral("open push button")));
+    QVERIFY(user.step({ "space" }, QStringLiteral("Open dialog")));
     QVERIFY(xdo({ "type", "--delay", "20", path }));
     QVERIFY(xdo({ "key", "Return" }));
     // Back on "open"; "Kivo file" is pressed as a screen reader presses it, once the path line
     // shows the file.
-    QVERIFY(hears(QStringLiteral("open push button")));
+    QVERIFY(user.hears(QStringLiteral("open push button")));
     const AccessibilityBus bus(session->address);
     const qint64 pid = kivo.process.processId();
     QVERIFY(bus.wait_for(pid, shorten(path)));
     QVERIFY(QFile::remove(path));
     QVERIFY(bus.press(*bus.wait_for(pid, "Kivo file", Role::push_button)));
-    QVERIFY(hears(QStringLiteral("notification Cannot read gone.txt: no such file or directory")));
+    QVERIFY(
+        user.hears(QStringLiteral("notification Cannot read gone.txt: no such file or directory")));
 }
 
 // What a screen reader is told, on the accessibility bus itself: the roles it names the window
