@@ -91,7 +91,7 @@ QString unknown_option_error(const QString& name)
 }
 
 // Qt's sentence ("Missing value after '-a'.") worded as GNU's messages are: lower case, no stop.
-QString as_clause(QString sentence)
+QString gnu_worded(QString sentence)
 {
     if (sentence.endsWith(u'.'))
         sentence.chop(1);
@@ -115,7 +115,7 @@ CommandLine parse_command_line(const QStringList& arguments)
     if (!parser.parse(QStringList { QStringLiteral("kivo") } + arguments)) {
         line.request = CommandLine::Request::usage_error;
         const QStringList unknown = parser.unknownOptionNames();
-        line.error = unknown.isEmpty() ? as_clause(parser.errorText())
+        line.error = unknown.isEmpty() ? gnu_worded(parser.errorText())
                                        : unknown_option_error(unknown.front());
         return line;
     }
