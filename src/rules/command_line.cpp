@@ -5,6 +5,7 @@
 #include "rules/local_path.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <array>
@@ -172,8 +173,11 @@ std::optional<QString> path_of_argument(const QString& argument, const QString& 
 {
     if (argument.isEmpty())
         return std::nullopt;
+    // "scheme:" then "//", as in every URI a desktop hands over for a file, or "file:" alone.
+    static const QRegularExpression uri(QStringLiteral("^([a-z][a-z0-9+.-]*:)//|^file:"),
+        QRegularExpression::CaseInsensitiveOption);
     QString path = argument;
-    if (argument.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+    if (uri.match(argument).hasMatch()) {
         const std::optional<std::string> name
             = local_file_of_url(QUrl::fromEncoded(argument.toUtf8()));
         if (!name)

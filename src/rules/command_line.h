@@ -32,6 +32,7 @@ QString usage_line();
 QString help_text();
 
 // The path that FILE names, in the form `fileloc` keeps: a file: URI taken as the local file it
-// names, a relative path made absolute against `folder`, and "." and empty steps dropped.
-// Nothing for the empty text, or a URI of another scheme or of another host.
+// names, a relative path made absolute against `folder`, and "." and empty steps dropped ("..",
+// which a link may lead out of, is kept). Nothing for the empty text, or a URI ("scheme://...")
+// of another scheme or of another host.
 std::optional<QString> path_of_argument(const QString& argument, const QString& folder);
