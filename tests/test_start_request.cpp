@@ -54,7 +54,7 @@ std::variant<StartRequest, int> read(const QStringList& arguments, const QString
     std::vector<const char*> argv;
     for (const QByteArray& argument : bytes)
         argv.push_back(argument.constData());
-    const auto request = read_command_line(static_cast<int>(argv.size()), argv.data());
+    auto request = read_command_line(static_cast<int>(argv.size()), argv.data());
     QDir::setCurrent(before);
     return request;
 }
