@@ -91,7 +91,11 @@ void TestCommandLine::errors_data()
 
     const QString names = "blake2b, blake2s, md5, sha1, sha224, sha256, sha384, sha3_224, "
                           "sha3_256, sha3_384, sha3_512, sha512";
-    QTest::newRow("two FILEs") << QStringList { "a.iso", "b.iso" } << "one FILE at most, not 2";
+    QTest::newRow("two FILEs") << QStringList { "a.iso", "b.iso" } << "extra operand 'b.iso'";
+    QTest::newRow("three FILEs, around an option")
+        << QStringList { "a.iso", "-a", "md5", "b.iso", "c.iso" } << "extra operand 'b.iso'";
+    QTest::newRow("a FILE with a terminal's escape")
+        << QStringList { "a.iso", "\x1b]0;b" } << "extra operand '\\x1b]0;b'";
     QTest::newRow("an unknown long option")
         << QStringList { "--algo", "md5" } << "unrecognized option '--algo'";
     QTest::newRow("an unknown short option") << QStringList { "-x" } << "invalid option -- 'x'";
@@ -162,6 +166,8 @@ void TestCommandLine::path_of_argument_data()
     QTest::newRow("a name that is not UTF-8")
         << path_of_local_file_name("\xfe.iso") << home
         << std::optional<QString>(path_of_local_file_name("/home/ana/\xfe.iso"));
+    QTest::newRow("a relative path without a working folder") << "hello.txt"
+                                                              << "" << std::optional<QString>();
     QTest::newRow("a file: URI of another host")
         << "file://server/tmp/x.iso" << home << std::optional<QString>();
     QTest::newRow("another scheme's URI")

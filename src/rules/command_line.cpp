@@ -43,7 +43,7 @@ QCommandLineOption parser_option(const Option& option)
     return parsed;
 }
 
-// "  -a, --algorithm=NAME  " padded to HELP_INDENT, or a line of its own when longer.
+// "  -a, --algorithm=NAME  ", padded to HELP_INDENT.
 QString option_column(const Option& option)
 {
     QString column = *option.short_name != '\0'
@@ -76,19 +76,21 @@ QString filled(const QString& first, const QStringList& words)
     return text + u'\n';
 }
 
-QString algorithm_list(const QString& separator)
+// "blake2b, blake2s, ..., sha512", as the drop-down box lists them.
+QString algorithm_list()
 {
     QStringList names;
     for (const std::string_view name : algos_available())
         names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    return names.join(separator);
+    return names.join(QStringLiteral(", "));
 }
 
 // What the parser says of an option it does not know, as GNU's getopt words it.
 QString unknown_option_error(const QString& name)
 {
-    return name.size() == 1 ? QStringLiteral("invalid option -- '%1'").arg(name)
-                            : QStringLiteral("unrecognized option '--%1'").arg(name);
+    const QString shown = printable_path(readable_path(name));
+    return name.size() == 1 ? QStringLiteral("invalid option -- '%1'").arg(shown)
+                            : QStringLiteral("unrecognized option '--%1'").arg(shown);
 }
 
 // Qt's sentence ("Missing value after '-a'.") worded as GNU's messages are: lower case, no stop.
@@ -131,7 +133,9 @@ CommandLine parse_command_line(const QStringList& arguments)
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         line.request = CommandLine::Request::usage_error;
-        line.error = QStringLiteral("one FILE at most, not %1").arg(files.size());
+        // As GNU's tools word it.
+        line.error
+            = QStringLiteral("extra operand '%1'").arg(printable_path(readable_path(files[1])));
         return line;
     }
     if (!files.isEmpty())
@@ -143,7 +147,7 @@ CommandLine parse_command_line(const QStringList& arguments)
         if (!named || !*named) {
             line.request = CommandLine::Request::usage_error;
             line.error = QStringLiteral("no algorithm is named '%1'; the names are: %2")
-                             .arg(algorithm, algorithm_list(QStringLiteral(", ")));
+                             .arg(printable_path(readable_path(algorithm)), algorithm_list());
             return line;
         }
         line.algorithm = *named;
@@ -163,7 +167,7 @@ QString help_text()
     for (const Option& option : OPTIONS) {
         QStringList words = QString::fromLatin1(option.help).split(u' ');
         if (option.long_name == ALGORITHM.long_name)
-            words += algorithm_list(QStringLiteral(", ")).split(u' ');
+            words += algorithm_list().split(u' ');
         text += filled(option_column(option), words);
     }
     return text;
@@ -184,6 +188,8 @@ std::optional<QString> path_of_argument(const QString& argument, const QString& 
             return std::nullopt;
         path = path_of_local_file_name(*name);
     } else if (!argument.startsWith(u'/')) {
+        if (folder.isEmpty())
+            return std::nullopt;
         path = folder + u'/' + argument;
     }
     QStringList steps = path.split(u'/');

@@ -33,6 +33,6 @@ QString help_text();
 
 // The path that FILE names, in the form `fileloc` keeps: a file: URI taken as the local file it
 // names, a relative path made absolute against `folder`, and "." and empty steps dropped ("..",
-// which a link may lead out of, is kept). Nothing for the empty text, or a URI ("scheme://...")
-// of another scheme or of another host.
+// which a link may lead out of, is kept). Nothing for the empty text, a relative path without a
+// `folder`, or a URI ("scheme://...") of another scheme or of another host.
 std::optional<QString> path_of_argument(const QString& argument, const QString& folder);

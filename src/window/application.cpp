@@ -42,7 +42,7 @@ QIcon window_icon()
     return icon;
 }
 
-// The working folder in the form `fileloc` keeps; empty when it is gone.
+// The working folder in the form `fileloc` keeps; empty when it has been removed.
 QString working_folder()
 {
     std::vector<char> name(4096);
@@ -100,9 +100,12 @@ std::variant<StartRequest, int> read_command_line(int argc, const char* const ar
     if (!line.file)
         return request;
     const std::optional<QString> path = path_of_argument(*line.file, working_folder());
+    // A URI of another host or scheme names no local file; the empty text, or a relative path
+    // once the working folder is gone, names none at all.
+    const bool uri = line.file->contains(QStringLiteral("://"));
     const QString reason = path ? why_unreadable(*path)
-        : line.file->isEmpty()  ? QStringLiteral("No such file or directory")
-                                : QStringLiteral("Not a local file");
+        : uri                   ? QStringLiteral("Not a local file")
+                                : QStringLiteral("No such file or directory");
     if (reason.isEmpty()) {
         request.file = *path;
         return request;

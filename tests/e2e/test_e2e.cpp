@@ -145,7 +145,7 @@ void TestE2e::command_line_without_display_data()
     QTest::newRow("--version") << QStringList { "--version" } << 0 << "^kivo \\d+\\.\\d+\n$"
                                << "";
     QTest::newRow("two FILEs") << QStringList { "a.iso", "b.iso" } << 2 << "^$"
-                               << "kivo: one FILE at most, not 2\n" + usage;
+                               << "kivo: extra operand 'b.iso'\n" + usage;
     QTest::newRow("an unknown option") << QStringList { "--verify", "a.iso" } << 2 << "^$"
                                        << "kivo: unrecognized option '--verify'\n" + usage;
     QTest::newRow("an unknown algorithm")
