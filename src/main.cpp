@@ -5,16 +5,25 @@
 
 #include <QApplication>
 
+#include <variant>
+
 int main(int argc, char* argv[])
 {
+    // --help and --version need no display, and a usage error opens none.
+    const std::variant<StartRequest, int> request = read_command_line(argc, argv);
+    if (const int* status = std::get_if<int>(&request))
+        return *status;
     if (!apply_platform_choice(choose_platform()))
         return 1;
-    QApplication app(argc, argv);
+    // Qt sees no argument: FILE could be read as one of Qt's own options, such as "-reverse".
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     configure_application();
     MainWindow root;
     const bool unsafe_teardown = teardown_is_unsafe();
     if (unsafe_teardown)
         end_event_loop_on_close(root);
+    root.start_with(std::get<StartRequest>(request));
     root.show();
     const int status = QApplication::exec();
     if (unsafe_teardown)

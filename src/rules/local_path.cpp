@@ -5,11 +5,17 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -171,4 +177,50 @@ QString readable_path(const QString& path)
     // The exact bytes, decoded as Qt decodes any name: each byte that is no part of a character
     // as U+FFFD, and the kept bytes of U+FFFD itself as that one character.
     return has_kept_byte(path) ? QString::fromStdString(exact_bytes(path)) : path;
+}
+
+std::optional<std::string> local_file_of_url(const QUrl& url)
+{
+    // Qt calls any file:// URL local and makes "//host/path" of one with a host.
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == u"localhost"))
+        return std::nullopt;
+    const QByteArray name
+        = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!name.startsWith('/') || name.contains('\0'))
+        return std::nullopt;
+    return name.toStdString();
+}
+
+QString why_unreadable(const QString& path)
+{
+    const auto words
+        = [](int error) { return QString::fromStdString(std::generic_category().message(error)); };
+    const std::optional<std::string> name = local_file_name(path);
+    if (!name)
+        return words(ENOENT);
+    struct stat status { };
+    if (::stat(name->c_str(), &status) != 0)
+        return words(errno);
+    if (S_ISDIR(status.st_mode))
+        return words(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("Not a regular file");
+    // Not blocking: the file may have been replaced by a pipe since.
+    const int file = ::open(name->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return words(errno);
+    ::close(file);
+    return {};
+}
+
+QString printable_path(const QString& path)
+{
+    QString text;
+    for (const QChar c : path) {
+        if (c.category() == QChar::Other_Control)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            text += c;
+    }
+    return text;
 }

@@ -2,12 +2,20 @@
 #include "window/application.h"
 
 #include "generated/icon_files.h"
+#include "rules/command_line.h"
+#include "rules/descriptions.h"
+#include "rules/local_path.h"
 #include "window/fonts.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QSettings>
 #include <QStyleFactory>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +42,18 @@ QIcon window_icon()
     return icon;
 }
 
+// The working folder in the form `fileloc` keeps; empty when it has been removed.
+QString working_folder()
+{
+    std::vector<char> name(4096);
+    while (::getcwd(name.data(), name.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        name.resize(name.size() * 2);
+    }
+    return path_of_local_file_name(name.data());
+}
+
 } // namespace
 
 void configure_application()
@@ -49,4 +69,50 @@ void configure_application()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The window is laid out in fixed pixels: the desktop's font, but no larger than that holds.
     QApplication::setFont(layout_font(QApplication::font()));
+}
+
+std::variant<StartRequest, int> read_command_line(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    // Each argument's exact bytes, also those that are not UTF-8, as a file's name may hold.
+    for (int i = 1; i < argc; ++i)
+        arguments << path_of_local_file_name(argv[i]);
+    const CommandLine line = parse_command_line(arguments);
+    switch (line.request) {
+    case CommandLine::Request::help:
+        std::fputs(qUtf8Printable(help_text()), stdout);
+        return 0;
+    case CommandLine::Request::version:
+        std::puts("kivo " KIVO_VERSION);
+        return 0;
+    case CommandLine::Request::usage_error:
+        std::fprintf(stderr, "kivo: %s\n%s\nTry 'kivo --help' for more information.\n",
+            qUtf8Printable(line.error), qUtf8Printable(usage_line()));
+        return 2;
+    case CommandLine::Request::window:
+        break;
+    }
+
+    StartRequest request;
+    if (line.algorithm)
+        request.algorithm = QString::fromLatin1(
+            line.algorithm->name.data(), static_cast<qsizetype>(line.algorithm->name.size()));
+    if (!line.file)
+        return request;
+    const std::optional<QString> path = path_of_argument(*line.file, working_folder());
+    // A URI of another host or scheme names no local file; the empty text, or a relative path
+    // once the working folder is gone, names none at all.
+    const bool uri = line.file->contains(QStringLiteral("://"));
+    const QString reason = path ? why_unreadable(*path)
+        : uri                   ? QStringLiteral("Not a local file")
+                                : QStringLiteral("No such file or directory");
+    if (reason.isEmpty()) {
+        request.file = *path;
+        return request;
+    }
+    const QString name = readable_path(path.value_or(*line.file));
+    std::fprintf(stderr, "kivo: cannot read '%s': %s\n", qUtf8Printable(printable_path(name)),
+        qUtf8Printable(reason));
+    request.problem = unreadable_file_message(name, reason);
+    return request;
 }

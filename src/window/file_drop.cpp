@@ -16,20 +16,13 @@ std::optional<QString> dropped_file(const QMimeData& data)
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1)
         return std::nullopt;
-    const QUrl& url = urls.front();
-    // Qt calls any file:// URL local and makes "//host/path" of one with a host.
-    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == u"localhost"))
-        return std::nullopt;
-    // The name's exact bytes: QUrl::toLocalFile() would decode them as UTF-8, turning bytes that
-    // are not UTF-8 into U+FFFD, and two such names into one.
-    const QByteArray name
-        = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    if (!name.startsWith('/') || name.contains('\0'))
+    const std::optional<std::string> name = local_file_of_url(urls.front());
+    if (!name)
         return std::nullopt;
     struct stat status { };
-    if (::stat(name.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (::stat(name->c_str(), &status) != 0 || S_ISDIR(status.st_mode))
         return std::nullopt;
-    return path_of_local_file_name(std::string_view(name.constData(), name.size()));
+    return path_of_local_file_name(*name);
 }
 
 FileDrop::FileDrop(QWidget& window, const QWidget& text_field, CommandGate& gate,

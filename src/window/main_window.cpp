@@ -9,6 +9,7 @@
 #include "rules/descriptions.h"
 #include "window/algorithm_box.h"
 #include "window/announcer.h"
+#include "window/application.h"
 #include "window/clipboard_check.h"
 #include "window/copy_notice.h"
 #include "window/file_drop.h"
@@ -371,3 +372,22 @@ void MainWindow::callbackfunc()
 }
 
 void MainWindow::set_path_line(const QString& text) { filelocationlabel->setText(text); }
+
+void MainWindow::start_with(const StartRequest& request)
+{
+    if (!request.algorithm.isEmpty())
+        combo->setCurrentIndex(combo->findText(request.algorithm));
+    QMetaObject::invokeMethod(
+        this,
+        [this, file = request.file, problem = request.problem] {
+            if (!problem.isEmpty()) {
+                gate.run([this, problem] { set_info_line(problem); });
+                return;
+            }
+            if (file.isEmpty())
+                return;
+            gate.run([this, file] { choose_file(file, fileloc, *this); });
+            gate.run([this] { hashfile(*this, combo->currentText(), fileloc); });
+        },
+        Qt::QueuedConnection);
+}

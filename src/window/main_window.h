@@ -12,6 +12,7 @@
 #include <optional>
 
 class Announcer;
+struct StartRequest;
 class ClipboardCheck;
 class CopyNotice;
 class MyTitleBar;
@@ -37,6 +38,11 @@ public:
     void spoken_as(const QString& sentence) override;
     void digest_shown(
         const QString& algorithm, const QString& digest, const QString& path) override;
+
+    // What the command line asked for: its algorithm in the algorithm box at once; then, once
+    // the event loop runs, its file chosen as "open" chooses one and digested as "Kivo file"
+    // digests it, each a command of its own, or else why it cannot be, on the info line.
+    void start_with(const StartRequest& request);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

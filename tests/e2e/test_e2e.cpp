@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +36,10 @@ private slots:
     void init();
     void no_display_data();
     void no_display();
+    void command_line_without_display_data();
+    void command_line_without_display();
+    void file_that_cannot_be_digested_data();
+    void file_that_cannot_be_digested();
     void window_placement();
     void window_icon();
     void colours_on_screen();
@@ -122,6 +127,79 @@ void TestE2e::no_display()
     QCOMPARE(error, message + u'\n');
     // Nothing left in its working folder, such as the core file of Qt's abort.
     QCOMPARE(QDir(kivo.home.path()).entryList(QDir::Files), QStringList {});
+}
+
+void TestE2e::command_line_without_display_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // a pattern
+    QTest::addColumn<QString>("error");
+    const QString usage
+        = "Usage: kivo [OPTION]... [FILE]\nTry 'kivo --help' for more information.\n";
+    QTest::newRow("--help") << QStringList { "--help" } << 0
+                            << "^Usage: kivo \\[OPTION\\]\\.\\.\\. \\[FILE\\]\n(.*\n)+$"
+                            << "";
+    QTest::newRow("-h with FILE") << QStringList { "x.iso", "-h" } << 0 << "^Usage: kivo "
+                                  << "";
+    QTest::newRow("--version") << QStringList { "--version" } << 0 << "^kivo \\d+\\.\\d+\n$"
+                               << "";
+    QTest::newRow("two FILEs") << QStringList { "a.iso", "b.iso" } << 2 << "^$"
+                               << "kivo: extra operand 'b.iso'\n" + usage;
+    QTest::newRow("an unknown option") << QStringList { "--verify", "a.iso" } << 2 << "^$"
+                                       << "kivo: unrecognized option '--verify'\n" + usage;
+    QTest::newRow("an unknown algorithm")
+        << QStringList { "-a", "sha2", "a.iso" } << 2 << "^$"
+        << "kivo: no algorithm is named 'sha2'; the names are: blake2b, blake2s, md5, sha1, "
+           "sha224, sha256, sha384, sha3_224, sha3_256, sha3_384, sha3_512, sha512\n"
+            + usage;
+}
+
+// Answered before any display is looked for, as GNU programs answer: the program is started
+// with none.
+void TestE2e::command_line_without_display()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, error);
+    KivoProcess kivo({}, arguments);
+    QVERIFY2(kivo.process.waitForFinished(WAIT_MS), "the program did not end");
+    QCOMPARE(kivo.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kivo.process.exitCode(), status);
+    const QString printed = QString::fromUtf8(kivo.process.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(out).match(printed).hasMatch(), qPrintable(printed));
+    QCOMPARE(QString::fromUtf8(kivo.process.readAllStandardError()), error);
+}
+
+void TestE2e::file_that_cannot_be_digested_data()
+{
+    QTest::addColumn<QString>("name"); // in a folder of the test's own
+    QTest::addColumn<QString>("error"); // after the folder
+    QTest::newRow("a missing file") << "missing.iso"
+                                    << "missing.iso': No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "folder': Is a directory";
+    QTest::newRow("a pipe") << "pipe"
+                            << "pipe': Not a regular file";
+    // A line feed and a terminal's escape in the name reach no terminal as they are.
+    QTest::newRow("a name with control characters")
+        << "a\nb\x1b[2Jc.iso"
+        << "a\\x0ab\\x1b[2Jc.iso': No such file or directory";
+}
+
+// The window opens as it does without FILE; one line on the standard error stream says why.
+void TestE2e::file_that_cannot_be_digested()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    QCOMPARE(::mkfifo(qPrintable(folder.filePath("pipe")), 0600), 0);
+    KivoOnX11 kivo({ folder.filePath(name) });
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QCOMPARE(QString::fromUtf8(kivo.process.readAllStandardError()),
+        "kivo: cannot read '" + folder.path() + "/" + error + "\n");
 }
 
 void TestE2e::window_placement()

@@ -3,13 +3,16 @@
 // program holds on the clipboard: the verdict reaches the screen in its colour beside its words,
 // Kivo's own copy gives none, also taken over by another program, and an owner that never answers
 // leaves the window alive.
+#include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
 #include "window_manager_messages.h"
 #include "x_server.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -57,6 +60,8 @@ private slots:
     void verdict_on_screen_data();
     void verdict_on_screen();
     void own_copy_gives_no_verdict();
+    void file_on_the_command_line_data();
+    void file_on_the_command_line();
     void owner_that_never_answers();
 
 private:
@@ -116,6 +121,41 @@ void TestE2eVerdict::own_copy_gives_no_verdict()
     QVERIFY(click(ORIGIN + TEXT_BUTTON));
     QTest::qWait(500);
     QCOMPARE(verdict_shown(), Shown::nothing);
+}
+
+void TestE2eVerdict::file_on_the_command_line_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("digest_tool");
+    QTest::addColumn<bool>("as_uri");
+    QTest::newRow("kivo FILE") << QStringList {} << QStringList { "sha256sum" } << false;
+    QTest::newRow("kivo -a sha512 FILE")
+        << QStringList { "-a", "sha512" } << QStringList { "sha512sum" } << false;
+    QTest::newRow("kivo --algorithm=blake2b URI, as a desktop may hand it over")
+        << QStringList { "--algorithm=blake2b" } << QStringList { "b2sum" } << true;
+}
+
+// The verify road: the published digest copied, then Kivo started on the download. The window
+// shows the file's digest, which a click copies, and the match's verdict.
+void TestE2eVerdict::file_on_the_command_line()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, digest_tool);
+    QFETCH(bool, as_uri);
+    const QByteArray content = "a download, published with its digest\n";
+    const QByteArray digest = reference_digest(digest_tool, content);
+    QVERIFY(!digest.isEmpty());
+    const QTemporaryDir folder;
+    const QString path = write_file(folder.filePath("download image.iso"), content);
+    QVERIFY(!path.isEmpty());
+    const ClipboardOwner owner(digest + "  download image.iso\n");
+    QVERIFY(owner.holds_text());
+
+    KivoOnX11 kivo(
+        options << (as_uri ? QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) : path));
+    QVERIFY2(kivo.show_window(), "no window appeared");
+    QVERIFY2(shows(Shown::green), "no match shown");
+    QCOMPARE(copy_result(), digest + '\n');
 }
 
 // An owner that takes the clipboard and then answers nothing: the window keeps answering the

@@ -85,10 +85,19 @@ std::optional<Accessible> AccessibilityBus::find(
                     .value()
                 == static_cast<uint>(role)))
         return Accessible { service, path };
+    const QStringList paths = children({ service, path });
+    for (const QString& child : paths)
+        if (auto found = find(service, child, name, role))
+            return found;
+    return std::nullopt;
+}
+
+QStringList AccessibilityBus::children(const Accessible& control) const
+{
     const QDBusMessage children
-        = call(*bus, service, path, ACCESSIBLE, QStringLiteral("GetChildren"));
+        = call(*bus, control.service, control.path, ACCESSIBLE, QStringLiteral("GetChildren"));
     if (children.type() != QDBusMessage::ReplyMessage || children.arguments().isEmpty())
-        return std::nullopt;
+        return {};
     const auto list = children.arguments().constFirst().value<QDBusArgument>();
     QStringList paths;
     list.beginArray();
@@ -101,10 +110,20 @@ std::optional<Accessible> AccessibilityBus::find(
         paths << child_path.path();
     }
     list.endArray();
-    for (const QString& child : paths)
-        if (auto found = find(service, child, name, role))
-            return found;
-    return std::nullopt;
+    return paths;
+}
+
+QStringList AccessibilityBus::names_under(const Accessible& control) const
+{
+    QStringList names;
+    for (const QString& path : children(control)) {
+        const Accessible child { control.service, path };
+        const QString child_name = name(child);
+        if (!child_name.isEmpty())
+            names << child_name;
+        names << names_under(child);
+    }
+    return names;
 }
 
 bool AccessibilityBus::press(const Accessible& control) const

@@ -57,11 +57,15 @@ public:
     QString text(const Accessible& control) const;
     // Whether the control's state set holds AT-SPI's busy state, asked of the program now.
     bool busy(const Accessible& control) const;
+    // The names under `control` that a screen reader can reach now, depth first: what a list
+    // or a tree shows, in its order.
+    QStringList names_under(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
         const QString& service, const QString& path, const QString& name, Role role) const;
     QString text_property(const Accessible& control, const QString& property) const;
+    QStringList children(const Accessible& control) const;
 
     friend class AccessibilityEvents;
     QString session_name;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-KivoOnX11::KivoOnX11()
-    : KivoProcess({ "DISPLAY=" + qEnvironmentVariable("DISPLAY") })
+KivoOnX11::KivoOnX11(const QStringList& arguments)
+    : KivoProcess({ "DISPLAY=" + qEnvironmentVariable("DISPLAY") }, arguments)
 {
 }
 

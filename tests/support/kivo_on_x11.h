@@ -33,7 +33,7 @@ inline constexpr QPoint AWAY { 1000, 700 };
 
 class KivoOnX11 : public KivoProcess {
 public:
-    KivoOnX11();
+    explicit KivoOnX11(const QStringList& arguments = {});
 
     // The program's mapped windows: the main window, and an open list or dialog when one shows.
     QStringList visible_windows() const;

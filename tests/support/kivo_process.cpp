@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-KivoProcess::KivoProcess(const QStringList& settings)
+KivoProcess::KivoProcess(const QStringList& settings, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM" })
@@ -16,7 +16,7 @@ KivoProcess::KivoProcess(const QStringList& settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home.path());
-    start_child(process, QStringLiteral(KIVO_BINARY), {});
+    start_child(process, QStringLiteral(KIVO_BINARY), arguments);
 }
 
 KivoProcess::~KivoProcess()

@@ -13,8 +13,9 @@
 // where a crash would leave its core file.
 class KivoProcess {
 public:
-    // `settings` are NAME=value pairs, set once the display variables are cleared.
-    explicit KivoProcess(const QStringList& settings);
+    // `settings` are NAME=value pairs, set once the display variables are cleared; `arguments`
+    // its command line.
+    explicit KivoProcess(const QStringList& settings, const QStringList& arguments = {});
     // Stops the program if it still runs; after a failed test, tells how it ended and what it
     // wrote to its standard error stream.
     ~KivoProcess();
