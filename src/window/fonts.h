@@ -5,14 +5,25 @@
 
 class QComboBox;
 class QLabel;
+class QWidget;
+
+namespace layout {
+struct Control;
+}
 
 // The window is laid out in fixed pixels, so it holds text only up to a certain size. These keep
 // the desktop's font family and make the font smaller only where a text would not fit.
 
 // `desktop` where the layout holds it; else its family at the largest pixel size at which three
 // lines fill neither text field past its box, the buttons' captions and the title bar fit their
-// heights and widths, and "File: " ends before the path line covers it.
+// heights and widths, and "File: " ends before the path line covers it. The captions are the
+// source texts: the window has the same font in every language.
 QFont layout_font(const QFont& desktop);
+
+// Makes the font of `widget`, placed as `control`, smaller where needed until the control's
+// caption in the user's language fits the width the layout leaves it: a translation longer than
+// the source text shrinks its own control only.
+void fit_caption(QWidget& widget, const layout::Control& control);
 
 // The height of a text field in `font`: three lines, each its line spacing rounded up to whole
 // pixels as Qt's text layout rounds each line, and both paddings.
