@@ -40,7 +40,7 @@ QIcon window_icon()
 void configure_application()
 {
     keep_no_settings(); // before anything made here could read a settings file
-    install_translations(QLocale::system()); // before any text is made
+    install_translations(user_locale()); // before any text is made
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));

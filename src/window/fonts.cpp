@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QtMath>
 
@@ -102,6 +103,17 @@ void fit_label(QLabel& label)
     const int room = label.contentsRect().width() - 2 * label.margin();
     label.setFont(largest_fitting(label.font(),
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(text) <= room; }));
+}
+
+void show_fitting(QLabel& label, const QStringList& forms)
+{
+    const QFont font = label.parentWidget()->font();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    const auto fitting = std::ranges::find_if(forms,
+        [&](const QString& form) { return QFontMetrics(font).horizontalAdvance(form) <= room; });
+    label.setText(fitting != forms.end() ? *fitting : forms.back());
+    label.setFont(font);
+    fit_label(label);
 }
 
 void fit_drop_down_text(QComboBox& combo)

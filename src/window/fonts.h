@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -31,6 +32,11 @@ int text_field_height(const QFont& font);
 
 // Makes the label's font smaller, where needed, until its text fits the label's width.
 void fit_label(QLabel& label);
+
+// Shows on `label` the first of `forms`, one text from its longest form to its shortest, that
+// fits the label at the window's font, never smaller while a shorter form fits; else the last,
+// made smaller until it fits.
+void show_fitting(QLabel& label, const QStringList& forms);
 
 // Makes the font of the drop-down box's text field smaller, where needed, until each name of its
 // list shows whole in the field.

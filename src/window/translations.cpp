@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <memory>
+
 namespace {
 
 // The catalogues in use, owned by the application; null when none is.
@@ -21,6 +23,19 @@ void remove(QPointer<QTranslator>& catalogue)
 }
 
 } // namespace
+
+QLocale user_locale()
+{
+    for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const QString name = qEnvironmentVariable(variable);
+        if (name.isEmpty())
+            continue;
+        if (name == u"C" || name.startsWith(u"C.") || name == u"POSIX")
+            return QLocale::c();
+        break;
+    }
+    return QLocale::system();
+}
 
 QString translations_folder()
 {

@@ -11,9 +11,13 @@
 // any prefix finds its own; the build tree lays out its programs and catalogues alike.
 QString translations_folder();
 
+// The user's locale for messages, as gettext's programs take it: the system's, unless the first
+// of $LC_ALL, $LC_MESSAGES and $LANG that is set names the C locale (C, C.UTF-8, POSIX), where
+// $LANGUAGE counts for nothing. Qt alone would take $LANGUAGE's first language then.
+QLocale user_locale();
+
 // Loads Kivo's catalogue from `folder` for the first of `locale`'s languages that has one, and
 // Qt's own for that same language, replacing those an earlier call loaded. English, the language
 // of the source texts, and the C locale load nothing: a language listed after English is never
-// reached, and the C locale ignores $LANGUAGE, as gettext's programs do. Returns the language
-// loaded ("de"), or the empty text for the source texts.
+// reached. Returns the language loaded ("de"), or the empty text for the source texts.
 QString install_translations(const QLocale& locale, const QString& folder = translations_folder());
