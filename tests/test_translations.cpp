@@ -178,7 +178,7 @@ void TestTranslations::results_data()
                             << "L’empreinte est identique à celle du presse-papiers"
                             << "Il n’y a pas de cuillère"
                             << "Choisissez d’abord un fichier"
-                            << "Lecture de gone impossible\u00a0: fichier ou dossier introuvable"
+                            << "gone illisible\u00a0: fichier introuvable"
                             << "Kivo calcule l’empreinte d’un texte ou d’un fichier.";
     QTest::newRow("Spanish") << "es_ES"
                              << "Hash sha256 del texto «abc»"
@@ -186,7 +186,7 @@ void TestTranslations::results_data()
                              << "El hash coincide con el del portapapeles"
                              << "No hay cuchara"
                              << "Primero elija un archivo"
-                             << "No se puede leer gone: no existe el archivo o el directorio"
+                             << "No se puede leer gone: el archivo no existe"
                              << "Kivo calcula el hash de un texto o de un archivo.";
 }
 

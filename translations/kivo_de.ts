@@ -131,11 +131,11 @@ Lizenz
     </message>
     <message>
         <source>Cannot digest the text: %1</source>
-        <translation>Hashen des Textes fehlgeschlagen: %1</translation>
+        <translation>Kein Hash für den Text: %1</translation>
     </message>
     <message>
         <source>Cannot digest %1: %2</source>
-        <translation>Hashen von %1 fehlgeschlagen: %2</translation>
+        <translation>Kein Hash für %1: %2</translation>
     </message>
     <message>
         <source>No algorithm is named &quot;%1&quot;; choose one from the list</source>
@@ -317,19 +317,19 @@ Lizenz
     </message>
     <message>
         <source>The file changed while it was read</source>
-        <translation>die Datei hat sich beim Lesen geändert</translation>
+        <translation>beim Lesen geändert</translation>
     </message>
     <message>
         <source>OpenSSL cannot provide this digest</source>
-        <translation>OpenSSL bietet diesen Hash nicht an</translation>
+        <translation>OpenSSL fehlt dieser Hash</translation>
     </message>
     <message>
         <source>OpenSSL failed while computing the digest</source>
-        <translation>OpenSSL ist beim Berechnen gescheitert</translation>
+        <translation>OpenSSL ist gescheitert</translation>
     </message>
     <message>
         <source>The name matches more than one file</source>
-        <translation>der Name passt auf mehr als eine Datei</translation>
+        <translation>Name mehrdeutig</translation>
     </message>
 </context>
 </TS>

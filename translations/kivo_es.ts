@@ -131,11 +131,11 @@ Licencia
     </message>
     <message>
         <source>Cannot digest the text: %1</source>
-        <translation>No se puede calcular el hash del texto: %1</translation>
+        <translation>Error en el hash del texto: %1</translation>
     </message>
     <message>
         <source>Cannot digest %1: %2</source>
-        <translation>No se puede calcular el hash de %1: %2</translation>
+        <translation>Error en el hash de %1: %2</translation>
     </message>
     <message>
         <source>No algorithm is named &quot;%1&quot;; choose one from the list</source>
@@ -261,7 +261,7 @@ Licencia
     <name>Reasons</name>
     <message>
         <source>No such file or directory</source>
-        <translation>no existe el archivo o el directorio</translation>
+        <translation>el archivo no existe</translation>
     </message>
     <message>
         <source>Permission denied</source>
@@ -317,19 +317,19 @@ Licencia
     </message>
     <message>
         <source>The file changed while it was read</source>
-        <translation>el archivo cambió mientras se leía</translation>
+        <translation>cambió durante la lectura</translation>
     </message>
     <message>
         <source>OpenSSL cannot provide this digest</source>
-        <translation>OpenSSL no ofrece este hash</translation>
+        <translation>OpenSSL no lo ofrece</translation>
     </message>
     <message>
         <source>OpenSSL failed while computing the digest</source>
-        <translation>OpenSSL falló al calcular el hash</translation>
+        <translation>OpenSSL falló</translation>
     </message>
     <message>
         <source>The name matches more than one file</source>
-        <translation>el nombre coincide con más de un archivo</translation>
+        <translation>nombre ambiguo</translation>
     </message>
 </context>
 </TS>

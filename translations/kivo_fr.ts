@@ -127,7 +127,7 @@ Licence
     </message>
     <message>
         <source>Cannot read %1: %2</source>
-        <translation>Lecture de %1 impossible&#xa0;: %2</translation>
+        <translation>%1 illisible&#xa0;: %2</translation>
     </message>
     <message>
         <source>Cannot digest the text: %1</source>
@@ -261,7 +261,7 @@ Licence
     <name>Reasons</name>
     <message>
         <source>No such file or directory</source>
-        <translation>fichier ou dossier introuvable</translation>
+        <translation>fichier introuvable</translation>
     </message>
     <message>
         <source>Permission denied</source>
@@ -317,19 +317,19 @@ Licence
     </message>
     <message>
         <source>The file changed while it was read</source>
-        <translation>le fichier a changé pendant la lecture</translation>
+        <translation>modifié pendant la lecture</translation>
     </message>
     <message>
         <source>OpenSSL cannot provide this digest</source>
-        <translation>OpenSSL ne fournit pas cette empreinte</translation>
+        <translation>OpenSSL ne l’offre pas</translation>
     </message>
     <message>
         <source>OpenSSL failed while computing the digest</source>
-        <translation>OpenSSL a échoué pendant le calcul</translation>
+        <translation>échec d’OpenSSL</translation>
     </message>
     <message>
         <source>The name matches more than one file</source>
-        <translation>le nom correspond à plusieurs fichiers</translation>
+        <translation>nom ambigu</translation>
     </message>
 </context>
 </TS>
