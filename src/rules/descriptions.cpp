@@ -77,7 +77,7 @@ namespace {
 // ("OpenSSL") keeps them.
 QString as_clause(QString reason)
 {
-    const QString translation = QCoreApplication::translate("Reasons", reason.toUtf8().constData());
+    QString translation = QCoreApplication::translate("Reasons", reason.toUtf8().constData());
     if (translation != reason)
         return translation;
     const QString first_word = reason.section(u' ', 0, 0);

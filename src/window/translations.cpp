@@ -59,7 +59,7 @@ QString install_translations(const QLocale& locale, const QString& folder)
     }
     if (catalogue->isEmpty())
         return {};
-    const QString language = catalogue->language();
+    QString language = catalogue->language();
     own_catalogue = catalogue.release();
     QCoreApplication::installTranslator(own_catalogue);
     // From qt6-translations-l10n; without it Qt's dialogs stay English.
