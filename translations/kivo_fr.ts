@@ -147,10 +147,12 @@ Licence
     </message>
     <message>
         <source>Matches the clipboard</source>
+        <extracomment>After a check mark, in 172 pixels: the digest shown is the clipboard&apos;s.</extracomment>
         <translation>Identique au presse-papiers</translation>
     </message>
     <message>
         <source>Differs from the clipboard</source>
+        <extracomment>After a cross, in 172 pixels: the clipboard holds another digest of the algorithm.</extracomment>
         <translation>Diffère du presse-papiers</translation>
     </message>
     <message>
@@ -199,18 +201,22 @@ Licence
     <name>MainWindow</name>
     <message>
         <source>open</source>
+        <extracomment>A button 60 pixels wide that chooses the file to digest.</extracomment>
         <translation>ouvrir</translation>
     </message>
     <message>
         <source>Kivo text</source>
+        <extracomment>A button 60 pixels wide that digests the typed text; &quot;Kivo&quot; stands for &quot;digest&quot;.</extracomment>
         <translation>Kivo texte</translation>
     </message>
     <message>
         <source>Kivo file</source>
+        <extracomment>A button 60 pixels wide that digests the chosen file.</extracomment>
         <translation>Kivo fichier</translation>
     </message>
     <message>
         <source>File: </source>
+        <extracomment>Before the chosen file&apos;s path, which starts 31 pixels to its right: five letters or so.</extracomment>
         <translation>Fichier&#xa0;: </translation>
     </message>
     <message>
@@ -219,6 +225,7 @@ Licence
     </message>
     <message>
         <source>Copied to clipboard</source>
+        <extracomment>For 3 seconds after each copy, in 114 pixels; a screen reader says it too.</extracomment>
         <translation>Copié</translation>
     </message>
     <message>
@@ -261,6 +268,7 @@ Licence
     <name>Reasons</name>
     <message>
         <source>No such file or directory</source>
+        <extracomment>Each reason is a clause after &quot;Cannot read &lt;file&gt;:&quot;, in the case the language gives it.</extracomment>
         <translation>fichier introuvable</translation>
     </message>
     <message>

@@ -53,6 +53,7 @@ namespace {
 // locale for the failures of opening and reading a file, and the digest engine's own. Only
 // lupdate reads this list; translators word each as a clause within a line.
 [[maybe_unused]] constexpr const char* REASONS[] = {
+    //: Each reason is a clause after "Cannot read <file>:", in the case the language gives it.
     QT_TRANSLATE_NOOP("Reasons", "No such file or directory"),
     QT_TRANSLATE_NOOP("Reasons", "Permission denied"),
     QT_TRANSLATE_NOOP("Reasons", "Is a directory"),
@@ -163,9 +164,11 @@ QString verdict_notice(const Verdict& verdict)
 {
     switch (verdict.expectation) {
     case Expectation::match:
+        //: After a check mark, in 172 pixels: the digest shown is the clipboard's.
         return QStringLiteral("\u2714 ")
             + QCoreApplication::translate("Descriptions", "Matches the clipboard");
     case Expectation::mismatch:
+        //: After a cross, in 172 pixels: the clipboard holds another digest of the algorithm.
         return QStringLiteral("\u2718 ")
             + QCoreApplication::translate("Descriptions", "Differs from the clipboard");
     case Expectation::other_algorithm:
