@@ -2,11 +2,18 @@
 // Desktop fonts in the fixed layout. Each row sets up a desktop's font the way that desktop does
 // (GNOME through Qt's GTK platform theme and GTK's settings.ini, KDE through kdeglobals, or none
 // at all), then starts this program again in that setting, on the X11 platform of its own Xvfb:
-// there WindowTexts checks the real window as a user sees it.
+// there WindowTexts checks the real window as a user sees it. With -translated-texts, offscreen,
+// TranslatedTexts checks every text of every language at the same fonts.
+#include "commands/hash_commands.h"
 #include "files.h"
 #include "processes.h"
+#include "rules/descriptions.h"
+#include "rules/expected_digest.h"
+#include "window/about.h"
 #include "window/application.h"
+#include "window/fonts.h"
 #include "window/main_window.h"
+#include "window/translations.h"
 #include "window_helpers.h"
 #include "x_server.h"
 
@@ -488,8 +495,193 @@ void TestFonts::desktop_fonts()
                          .arg(window.exitCode())));
 }
 
+namespace {
+
+// The first argument that makes this program check the translated texts instead.
+constexpr char TRANSLATED_TEXTS[] = "-translated-texts";
+
+// The languages of translations/, and the source texts.
+constexpr const char* LANGUAGES[] { "C", "de_DE", "fr_FR", "es_ES" };
+
+// The desktop fonts of TestFonts::desktop_fonts_data, in the pixels they come to at their dots
+// per inch; scaling by device pixels leaves them as they are in the window's pixels.
+struct PixelFont {
+    const char* family;
+    int points;
+    int dots_per_inch;
+};
+constexpr PixelFont DESKTOP_FONTS[] { { "DejaVu Sans", 9, 96 }, { "DejaVu Sans", 10, 96 },
+    { "DejaVu Sans", 11, 96 }, { "DejaVu Sans", 13, 96 }, { "Cantarell", 11, 96 },
+    { "Noto Sans", 10, 96 }, { "Cantarell", 11, 120 }, { "Noto Sans", 10, 144 } };
+
+// The verdicts of each form: a match, a mismatch, another algorithm named, and as many of the
+// length as there are (three of 128 hex digits, the longest list).
+QList<Verdict> verdicts()
+{
+    return { { Expectation::match, {} }, { Expectation::mismatch, {} },
+        { Expectation::other_algorithm, { "sha3_512" } },
+        { Expectation::other_algorithm, { "blake2b", "sha3_512", "sha512" } } };
+}
+
+// What the info line says, in the language loaded now: the message, descriptions of a short
+// input and file under the longest name, and why a file or the text was not digested.
+QStringList info_lines()
+{
+    QStringList lines { QCoreApplication::translate("HashCommands", NO_FILE_SELECTED),
+        input_description(QStringLiteral("sha3_512"), QStringLiteral("abc")),
+        file_description(QStringLiteral("sha3_512"), QStringLiteral("/home/user/file.iso")),
+        digest_failure_message(
+            QString(), QStringLiteral("OpenSSL failed while computing the digest")) };
+    for (const char* reason : { "No such file or directory", "Permission denied", "Is a directory",
+             "Input/output error", "Not a regular file", "The file changed while it was read",
+             "OpenSSL cannot provide this digest", "The name matches more than one file" })
+        lines << unreadable_file_message(QStringLiteral("file.iso"), QString::fromLatin1(reason));
+    return lines;
+}
+
+// What the result box says: the message and the lines of the about text.
+QStringList result_lines()
+{
+    return QStringList { QCoreApplication::translate("HashCommands", NO_SUCH_ALGORITHM) }
+    + about_text().split(u'\n');
+}
+
+// The room of a text: the control's own, or that of the same text in the source language where
+// that is already wider; the info line and the result box have no rule that fits their text.
+struct Measure {
+    QString text;
+    int width;
+    int room;
+};
+
+} // namespace
+
+// Every text of the window in every language, at each desktop font as the font rules fit it:
+// each ends inside its control, or, on the info line and in the result box, where the source
+// text's ends.
+class TranslatedTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void texts_fit_data();
+    void texts_fit();
+
+private:
+    QFont desktop;
+};
+
+void TranslatedTexts::initTestCase()
+{
+    desktop = QApplication::font();
+    configure_application();
+}
+
+void TranslatedTexts::cleanup()
+{
+    install_translations(QLocale::c());
+    QApplication::setFont(desktop);
+}
+
+void TranslatedTexts::texts_fit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QFont>("font");
+    for (const char* language : LANGUAGES) {
+        QTest::addRow("%s, Qt's default", language) << language << desktop;
+        for (const PixelFont& row : DESKTOP_FONTS) {
+            QFont font(QString::fromLatin1(row.family));
+            font.setPixelSize(qRound(row.points * row.dots_per_inch / 72.0));
+            QTest::addRow(
+                "%s, %s %d at %d dpi", language, row.family, row.points, row.dots_per_inch)
+                << language << font;
+        }
+    }
+}
+
+void TranslatedTexts::texts_fit()
+{
+    QFETCH(QString, language);
+    QFETCH(QFont, font);
+    QApplication::setFont(layout_font(font));
+    // The source texts first, as the rooms of their translations.
+    install_translations(QLocale::c());
+    const QStringList source_info = info_lines();
+    const QStringList source_result = result_lines();
+    install_translations(QLocale(language));
+    MainWindow root;
+    QVERIFY(show_exposed(root));
+    click(control(root, "hashedresultbox")); // brings up the copy notice
+    QTRY_VERIFY(control(root, "copiedlabel")->isVisible());
+
+    QList<Measure> measures;
+    const auto width = [](const QWidget* widget, const QString& text) {
+        return widget->fontMetrics().horizontalAdvance(text);
+    };
+    for (const char* name : { "btnopenfile", "btn", "btnhashfile" }) {
+        const auto* button = control<QPushButton>(root, name);
+        measures << Measure { button->text(), width(button, button->text()), button->width() };
+    }
+    const auto* caption = control<QLabel>(root, "fileinfolabel");
+    const QString file = caption->text().trimmed(); // spaces at the end show nothing
+    measures << Measure { file, width(caption, file),
+        control(root, "filelocationlabel")->x() - caption->x() };
+    for (const char* name : { "filelocationlabel", "copiedlabel" }) {
+        const auto* label = control<QLabel>(root, name);
+        measures << Measure { label->text(), width(label, label->text()),
+            label->contentsRect().width() };
+    }
+    auto* verdict = control<QLabel>(root, "verdictlabel");
+    for (const Verdict& form : verdicts()) {
+        show_fitting(*verdict, verdict_notices(form));
+        measures << Measure { verdict->text(), width(verdict, verdict->text()),
+            verdict->contentsRect().width() };
+    }
+    const auto no_wider_than_source = [&](const QWidget* widget, int room, const QStringList& texts,
+                                          const QStringList& sources) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            measures << Measure { texts[i], width(widget, texts[i]),
+                std::max(room, i < sources.size() ? width(widget, sources[i]) : room) };
+    };
+    const auto* info = control<QLabel>(root, "hashinfolabel");
+    no_wider_than_source(info, info->contentsRect().width(), info_lines(), source_info);
+    // The about text's lines against its widest line in the source language: the box breaks a
+    // longer line within a word.
+    const auto* box = control<QPlainTextEdit>(root, "hashedresultbox");
+    const QStringList lines = result_lines();
+    int widest = 0;
+    for (const QString& line : source_result)
+        widest = std::max(widest, width(box, line));
+    no_wider_than_source(
+        box, std::max(box->viewport()->width(), widest), lines, QStringList(lines.size(), {}));
+
+    QStringList too_wide;
+    for (const Measure& measure : measures)
+        if (measure.width > measure.room)
+            too_wide << QStringLiteral("\"%1\" needs %2 px and has %3")
+                            .arg(measure.text)
+                            .arg(measure.width)
+                            .arg(measure.room);
+    QVERIFY2(too_wide.isEmpty(), qPrintable(too_wide.join(QStringLiteral("; "))));
+    for (const char* name : { "btnopenfile", "btn", "btnhashfile" }) {
+        const QWidget* button = control(root, name);
+        QVERIFY2(button->fontMetrics().height() <= button->height(),
+            qPrintable(QStringLiteral("%1 is %2 px high, its text %3")
+                           .arg(name)
+                           .arg(button->height())
+                           .arg(button->fontMetrics().height())));
+    }
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc >= 2 && qstrcmp(argv[1], TRANSLATED_TEXTS) == 0) {
+        QApplication app(argc, argv);
+        TranslatedTexts checks;
+        argv[1] = argv[0]; // QTest takes its own options from what follows
+        return QTest::qExec(&checks, argc - 1, argv + 1);
+    }
     if (argc == 6 && qstrcmp(argv[1], WINDOW_CHECKS) == 0) {
         QApplication app(argc, argv);
         WindowTexts checks({ QString::fromUtf8(argv[2]), QByteArray(argv[3]).toInt() },

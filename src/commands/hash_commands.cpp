@@ -8,12 +8,27 @@
 #include "rules/descriptions.h"
 #include "rules/local_path.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <locale.h>
 
 namespace {
+
+QString translated(const char* text) { return QCoreApplication::translate("HashCommands", text); }
+
+// Why a digest failed, in the English sentence that the info line's rules translate: the C
+// library's message in the C locale, whatever language the user's locale gives it.
+QString english_reason(const std::error_code& error)
+{
+    if (error.category() != std::system_category())
+        return QString::fromStdString(error.message());
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
+    return QString::fromUtf8(::strerror_l(error.value(), c_locale));
+}
 
 // A path as a terminal can show it safely: control characters (a line feed, an escape sequence
 // hidden in a file name) are written as \xHH.
@@ -29,15 +44,15 @@ QString printable(const QString& path)
     return text;
 }
 
-// Why a file was not digested: on the info line, which a screen reader speaks, and as one line
-// on the standard error stream. The result box keeps the last result.
-void report_not_digested(
-    ResultDisplay& display, const QString& path, const std::string& reason, bool library_failed)
+// Why a file was not digested: on the info line, which a screen reader speaks, from the English
+// sentence `why` in the user's language, and as one line on the standard error stream, where
+// `reason` is as the C library words it for the locale. The result box keeps the last result.
+void report_not_digested(ResultDisplay& display, const QString& path, const std::string& reason,
+    const QString& why, bool library_failed)
 {
     std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
         qUtf8Printable(printable(readable_path(path))), reason.c_str());
     const QString name = readable_path(path);
-    const QString why = QString::fromStdString(reason);
     display.set_info_line(
         library_failed ? digest_failure_message(name, why) : unreadable_file_message(name, why));
 }
@@ -48,15 +63,14 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 {
     const Algorithm* algorithm = find_algorithm(b.toStdString());
     if (!algorithm) {
-        display.set_result_text(NO_SUCH_ALGORITHM);
-        display.spoken_as(no_such_algorithm_sentence(NO_SUCH_ALGORITHM, b));
+        display.set_result_text(translated(NO_SUCH_ALGORITHM));
+        display.spoken_as(no_such_algorithm_sentence(translated(NO_SUCH_ALGORITHM), b));
         return;
     }
     const DigestResult result = hash_it(a.toStdString(), *algorithm);
     if (!result) {
         std::fprintf(stderr, "kivo: cannot digest the text: %s\n", result.error.message().c_str());
-        display.set_info_line(
-            digest_failure_message(QString(), QString::fromStdString(result.error.message())));
+        display.set_info_line(digest_failure_message(QString(), english_reason(result.error)));
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
@@ -71,17 +85,19 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
 {
     const Algorithm* algorithm = find_algorithm(type_of_hash_wanted.toStdString());
     if (!algorithm) {
-        display.set_result_text(NO_SUCH_ALGORITHM);
-        display.spoken_as(no_such_algorithm_sentence(NO_SUCH_ALGORITHM, type_of_hash_wanted));
+        display.set_result_text(translated(NO_SUCH_ALGORITHM));
+        display.spoken_as(
+            no_such_algorithm_sentence(translated(NO_SUCH_ALGORITHM), type_of_hash_wanted));
         return;
     }
     if (stringtohash.isEmpty()) {
-        display.set_info_line(NO_FILE_SELECTED);
+        display.set_info_line(translated(NO_FILE_SELECTED));
         return;
     }
     const std::optional<std::string> filename = local_file_name(stringtohash);
     if (!filename) {
-        report_not_digested(display, stringtohash, "The name matches more than one file", false);
+        const char* reason = QT_TRANSLATE_NOOP("Reasons", "The name matches more than one file");
+        report_not_digested(display, stringtohash, reason, QString::fromLatin1(reason), false);
         return;
     }
     const DigestResult result = [&] {
@@ -91,6 +107,7 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
     }();
     if (!result) {
         report_not_digested(display, stringtohash, result.error.message(),
+            english_reason(result.error),
             result.error == DigestError::digest_unavailable
                 || result.error == DigestError::digest_failed);
         return;

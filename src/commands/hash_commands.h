@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class ResultDisplay;
 
-inline constexpr const char* NO_SUCH_ALGORITHM = "There is no spoon";
-inline constexpr const char* NO_FILE_SELECTED = "You need to select a file first";
+// The two messages, untranslated; they show as QCoreApplication::translate("HashCommands", ...).
+inline constexpr const char* NO_SUCH_ALGORITHM
+    = QT_TRANSLATE_NOOP("HashCommands", "There is no spoon");
+inline constexpr const char* NO_FILE_SELECTED
+    = QT_TRANSLATE_NOOP("HashCommands", "You need to select a file first");
 
 // "Kivo text": digests the input text `a` with the algorithm named `b`. Under a name outside the
 // table, "There is no spoon" shows and a screen reader hears why. When the digest library

@@ -3,6 +3,7 @@
 
 #include "rules/expected_digest.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,57 +34,95 @@ QString shorten_text(const QString& text, qsizetype limit)
     return text;
 }
 
+// One arg() for both: an input or a path with "%1" or "%2" in it stays as it is.
 QString input_description(const QString& algorithm, const QString& input)
 {
-    return info_line(algorithm + QStringLiteral(" hash for input '") + input + u'\'');
+    return info_line(QCoreApplication::translate("Descriptions", "%1 hash for input '%2'")
+                         .arg(algorithm, input));
 }
 
 QString file_description(const QString& algorithm, const QString& path)
 {
-    return info_line(algorithm + QStringLiteral(" hash for file ") + path);
+    return info_line(
+        QCoreApplication::translate("Descriptions", "%1 hash for file %2").arg(algorithm, path));
 }
 
 namespace {
 
-// `reason`, a sentence of its own ("Permission denied"), as a clause within a line. A first word
-// with capitals inside it ("OpenSSL") keeps them.
+// The reasons that the info line gives in the user's language: the C library's messages in its C
+// locale for the failures of opening and reading a file, and the digest engine's own. Only
+// lupdate reads this list; translators word each as a clause within a line.
+[[maybe_unused]] constexpr const char* REASONS[] = {
+    //: Each reason is a clause after "Cannot read <file>:", in the case the language gives it.
+    QT_TRANSLATE_NOOP("Reasons", "No such file or directory"),
+    QT_TRANSLATE_NOOP("Reasons", "Permission denied"),
+    QT_TRANSLATE_NOOP("Reasons", "Is a directory"),
+    QT_TRANSLATE_NOOP("Reasons", "Not a directory"),
+    QT_TRANSLATE_NOOP("Reasons", "Input/output error"),
+    QT_TRANSLATE_NOOP("Reasons", "Too many levels of symbolic links"),
+    QT_TRANSLATE_NOOP("Reasons", "File name too long"),
+    QT_TRANSLATE_NOOP("Reasons", "Operation not permitted"),
+    QT_TRANSLATE_NOOP("Reasons", "No such device or address"),
+    QT_TRANSLATE_NOOP("Reasons", "No such device"),
+    QT_TRANSLATE_NOOP("Reasons", "Too many open files"),
+    QT_TRANSLATE_NOOP("Reasons", "Cannot allocate memory"),
+    QT_TRANSLATE_NOOP("Reasons", "Stale file handle"),
+    QT_TRANSLATE_NOOP("Reasons", "Not a regular file"),
+    QT_TRANSLATE_NOOP("Reasons", "The file changed while it was read"),
+    QT_TRANSLATE_NOOP("Reasons", "OpenSSL cannot provide this digest"),
+    QT_TRANSLATE_NOOP("Reasons", "OpenSSL failed while computing the digest"),
+};
+
+// `reason`, a sentence of its own ("Permission denied"), as a clause within a line: as the
+// catalogue words it, else with a small first letter. A first word with capitals inside it
+// ("OpenSSL") keeps them.
 QString as_clause(QString reason)
 {
+    QString translation = QCoreApplication::translate("Reasons", reason.toUtf8().constData());
+    if (translation != reason)
+        return translation;
     const QString first_word = reason.section(u' ', 0, 0);
     if (!first_word.isEmpty() && first_word.mid(1) == first_word.mid(1).toLower())
         reason[0] = reason[0].toLower();
     return reason;
 }
 
-// "<before><name>: <reason>", the name of the file at `path` cut so that the reason still fits.
-QString failure_line(const QString& before, const QString& path, const QString& reason)
+// `line`, "Cannot read %1: %2", with the name of the file at `path` for %1, cut so that the
+// reason, %2, still fits.
+QString failure_line(const QString& line, const QString& path, const QString& reason)
 {
     QString name = path.section(u'/', -1);
     name.remove(u'\n');
-    const QString after = QStringLiteral(": ") + as_clause(reason);
+    const QString clause = as_clause(reason);
     constexpr qsizetype SHORTEST_NAME = 8; // however long the reason
-    const qsizetype room = std::max(INFO_LINE_LIMIT - before.size() - after.size(), SHORTEST_NAME);
-    return before + shorten_text(name, room) + after;
+    const qsizetype rest = line.arg(QString(), clause).size();
+    const qsizetype room = std::max(INFO_LINE_LIMIT - rest, SHORTEST_NAME);
+    return line.arg(shorten_text(name, room), clause);
 }
 
 } // namespace
 
 QString unreadable_file_message(const QString& path, const QString& reason)
 {
-    return failure_line(QStringLiteral("Cannot read "), path, reason);
+    return failure_line(
+        QCoreApplication::translate("Descriptions", "Cannot read %1: %2"), path, reason);
 }
 
 QString digest_failure_message(const QString& path, const QString& reason)
 {
     if (path.isEmpty())
-        return QStringLiteral("Cannot digest the text: ") + as_clause(reason);
-    return failure_line(QStringLiteral("Cannot digest "), path, reason);
+        return QCoreApplication::translate("Descriptions", "Cannot digest the text: %1")
+            .arg(as_clause(reason));
+    return failure_line(
+        QCoreApplication::translate("Descriptions", "Cannot digest %1: %2"), path, reason);
 }
 
 QString no_such_algorithm_sentence(const QString& message, const QString& name)
 {
-    return message + QStringLiteral(". No algorithm is named \"") + name
-        + QStringLiteral("\"; choose one from the list");
+    return message + QStringLiteral(". ")
+        + QCoreApplication::translate(
+            "Descriptions", "No algorithm is named \"%1\"; choose one from the list")
+              .arg(name);
 }
 
 QString spoken_digest(const QString& digest)
@@ -114,20 +153,28 @@ QString spoken(QStringList names)
 {
     const QString last = names.isEmpty() ? QString() : names.takeLast();
     return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+                           : QCoreApplication::translate("Descriptions", "%1 or %2")
+                                 .arg(names.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
 
+// The marks stay outside the translated words, the same in every language.
 QString verdict_notice(const Verdict& verdict)
 {
     switch (verdict.expectation) {
     case Expectation::match:
-        return QStringLiteral("\u2714 Matches the clipboard");
+        //: After a check mark, in 172 pixels: the digest shown is the clipboard's.
+        return QStringLiteral("\u2714 ")
+            + QCoreApplication::translate("Descriptions", "Matches the clipboard");
     case Expectation::mismatch:
-        return QStringLiteral("\u2718 Differs from the clipboard");
+        //: After a cross, in 172 pixels: the clipboard holds another digest of the algorithm.
+        return QStringLiteral("\u2718 ")
+            + QCoreApplication::translate("Descriptions", "Differs from the clipboard");
     case Expectation::other_algorithm:
-        return QStringLiteral("\u26A0 Clipboard: ") + names(verdict.algorithms).join(u'/');
+        return QStringLiteral("\u26A0 ")
+            + QCoreApplication::translate("Descriptions", "Clipboard: %1")
+                  .arg(names(verdict.algorithms).join(u'/'));
     case Expectation::none:
         break;
     }
@@ -138,11 +185,14 @@ QStringList verdict_notices(const Verdict& verdict)
 {
     QStringList notices { verdict_notice(verdict) };
     if (verdict.expectation == Expectation::other_algorithm && verdict.algorithms.size() > 1) {
-        const QString count = QString::number(verdict.algorithms.size());
+        const int count = static_cast<int>(verdict.algorithms.size());
         notices << QStringLiteral("\u26A0 ") + names(verdict.algorithms).join(u'/')
-                << QStringLiteral("\u26A0 Clipboard: ") + count
-                + QStringLiteral(" other algorithms")
-                << QStringLiteral("\u26A0 ") + count + QStringLiteral(" other algorithms");
+                << QStringLiteral("\u26A0 ")
+                + QCoreApplication::translate(
+                    "Descriptions", "Clipboard: %n other algorithms", nullptr, count)
+                << QStringLiteral("\u26A0 ")
+                + QCoreApplication::translate(
+                    "Descriptions", "%n other algorithms", nullptr, count);
     }
     return notices;
 }
@@ -151,12 +201,15 @@ QString verdict_sentence(const Verdict& verdict)
 {
     switch (verdict.expectation) {
     case Expectation::match:
-        return QStringLiteral("The digest matches the one on the clipboard");
+        return QCoreApplication::translate(
+            "Descriptions", "The digest matches the one on the clipboard");
     case Expectation::mismatch:
-        return QStringLiteral("The digest differs from the one on the clipboard");
+        return QCoreApplication::translate(
+            "Descriptions", "The digest differs from the one on the clipboard");
     case Expectation::other_algorithm:
-        return QStringLiteral("The clipboard holds a digest of ")
-            + spoken(names(verdict.algorithms)) + QStringLiteral(", another algorithm");
+        return QCoreApplication::translate(
+            "Descriptions", "The clipboard holds a digest of %1, another algorithm")
+            .arg(spoken(names(verdict.algorithms)));
     case Expectation::none:
         break;
     }

@@ -29,9 +29,6 @@ QString qt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// In the window's translation context, as the layout's captions are.
-QString tr(const char* text) { return QCoreApplication::translate("MainWindow", text); }
-
 // Ends the press of a key that closed the open list `list` with the list. Qt closes it on the
 // key's ShortcutOverride, then hands the press to the window that the platform aimed the key at,
 // and there to the widget with the focus. A key that waited for a digest was aimed before the
@@ -187,11 +184,11 @@ private:
 QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
 {
     auto* combo = new ChoiceBox(parent, std::move(on_choice));
-    combo->setAccessibleName(tr("Algorithm"));
-    combo->setAccessibleDescription(tr("Digest algorithm"));
+    combo->setAccessibleName(QCoreApplication::translate("MainWindow", "Algorithm"));
+    combo->setAccessibleDescription(QCoreApplication::translate("MainWindow", "Digest algorithm"));
     // On Linux Qt names an editable box by its text and leaves its name to the label it is the
     // buddy of: a label that never shows, so that a screen reader says "Algorithm".
-    auto* name = new QLabel(tr("Algorithm"), parent);
+    auto* name = new QLabel(QCoreApplication::translate("MainWindow", "Algorithm"), parent);
     name->setObjectName(QStringLiteral("algorithmlabel"));
     name->setBuddy(combo);
     name->hide();
@@ -201,7 +198,7 @@ QComboBox* algorithm_box(QWidget* parent, std::function<void()> on_choice)
             .arg(FIELD_BACKGROUND, ACCENT));
     combo->setEditable(true);
     // The field is what takes the focus, and unnamed a screen reader names it by its text.
-    combo->lineEdit()->setAccessibleName(tr("Algorithm"));
+    combo->lineEdit()->setAccessibleName(QCoreApplication::translate("MainWindow", "Algorithm"));
     // Typed text stays exactly as typed: no completion, and Return adds nothing to the list.
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);

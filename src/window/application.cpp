@@ -6,6 +6,7 @@
 #include "rules/descriptions.h"
 #include "rules/local_path.h"
 #include "window/fonts.h"
+#include "window/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,6 +60,7 @@ QString working_folder()
 void configure_application()
 {
     keep_no_settings(); // before anything made here could read a settings file
+    install_translations(user_locale()); // before any text is made
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kivo"));

@@ -10,11 +10,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-
-#include <algorithm>
 
 ClipboardCheck::ClipboardCheck(QLabel& verdict, QWidget& result_box)
     : verdict(verdict)
@@ -87,17 +84,9 @@ void ClipboardCheck::show(const QByteArray& text)
                                                                  : ACCENT;
     verdict.setStyleSheet(
         QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
-    // At the window's font, never smaller while a shorter form fits: a list of names too long
-    // for its place gives way to their number.
-    const QFont font = verdict.parentWidget()->font();
-    const int room = verdict.contentsRect().width() - 2 * verdict.margin();
+    // A list of names too long for its place gives way to their number.
     const QStringList notices = verdict_notices(found);
-    const auto fitting = std::ranges::find_if(notices, [&](const QString& notice) {
-        return QFontMetrics(font).horizontalAdvance(notice) <= room;
-    });
-    verdict.setText(fitting != notices.end() ? *fitting : notices.back());
-    verdict.setFont(font);
-    fit_label(verdict);
+    show_fitting(verdict, notices);
     // Told to a screen reader, in full: the name changes with an event, and the box describes it.
     const QString sentence = verdict_sentence(found);
     verdict.setToolTip(verdict.text() == notices.front() ? QString() : sentence);

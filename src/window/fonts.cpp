@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QtMath>
 
@@ -48,20 +49,32 @@ QFont largest_fitting(const QFont& font, const std::function<bool(const QFont&)>
     return smaller;
 }
 
+// The width that the layout leaves the caption of `control`: the flat buttons have no padding,
+// and "File: " ends where the path line starts.
+int caption_room(const layout::Control& control)
+{
+    return qstrcmp(control.name, layout::fileinfolabel.name) == 0 ? FILE_CAPTION_ROOM
+                                                                  : control.box.width();
+}
+
+// The caption as the source texts have it: the window's font is the same in every language.
+int source_caption_width(const QFontMetrics& metrics, const layout::Control& control)
+{
+    return metrics.horizontalAdvance(QString::fromUtf8(control.caption).trimmed());
+}
+
 bool layout_holds(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    // The flat buttons have no padding.
     const bool captions_fit
         = std::ranges::all_of(layout::BUTTONS, [&](const layout::Control& button) {
-              return metrics.horizontalAdvance(layout::caption(button))
-                  <= layout::BUTTON_SIZE.width();
+              return source_caption_width(metrics, button) <= caption_room(button);
           });
     return text_field_height(font) <= std::min(INPUT_FIELD_ROOM, RESULT_BOX_ROOM)
         && metrics.height() <= std::min(TITLE_LINE_ROOM, layout::BUTTON_SIZE.height())
         && captions_fit
-        && metrics.horizontalAdvance(layout::caption(layout::fileinfolabel).trimmed())
-        <= FILE_CAPTION_ROOM;
+        && source_caption_width(metrics, layout::fileinfolabel)
+        <= caption_room(layout::fileinfolabel);
 }
 
 } // namespace
@@ -74,12 +87,33 @@ int text_field_height(const QFont& font)
         + 2 * layout::TEXT_FIELD_PADDING;
 }
 
+void fit_caption(QWidget& widget, const layout::Control& control)
+{
+    const QString text = layout::caption(control).trimmed(); // spaces at the end show nothing
+    const int room = caption_room(control);
+    const QFont fitting = largest_fitting(widget.font(),
+        [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(text) <= room; });
+    if (fitting != widget.font())
+        widget.setFont(fitting);
+}
+
 void fit_label(QLabel& label)
 {
     const QString text = label.text();
     const int room = label.contentsRect().width() - 2 * label.margin();
     label.setFont(largest_fitting(label.font(),
         [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(text) <= room; }));
+}
+
+void show_fitting(QLabel& label, const QStringList& forms)
+{
+    const QFont font = label.parentWidget()->font();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    const auto fitting = std::ranges::find_if(forms,
+        [&](const QString& form) { return QFontMetrics(font).horizontalAdvance(form) <= room; });
+    label.setText(fitting != forms.end() ? *fitting : forms.back());
+    label.setFont(font);
+    fit_label(label);
 }
 
 void fit_drop_down_text(QComboBox& combo)

@@ -52,14 +52,18 @@ inline constexpr Control hashedresultbox { "hashedresultbox", { 6, 174, 390, 0 }
 inline constexpr Control combo { "combo", { 10, 130, 70, 0 } };
 
 inline constexpr Control btnopenfile { "btnopenfile", { { 330, 34 }, BUTTON_SIZE },
+    //: A button 60 pixels wide that chooses the file to digest.
     QT_TRANSLATE_NOOP("MainWindow", "open") };
 inline constexpr Control btn { "btn", { { 330, 130 }, BUTTON_SIZE },
+    //: A button 60 pixels wide that digests the typed text; "Kivo" stands for "digest".
     QT_TRANSLATE_NOOP("MainWindow", "Kivo text") };
 inline constexpr Control btnhashfile { "btnhashfile", { { 260, 130 }, BUTTON_SIZE },
+    //: A button 60 pixels wide that digests the chosen file.
     QT_TRANSLATE_NOOP("MainWindow", "Kivo file") };
 inline constexpr Control BUTTONS[] { btnopenfile, btn, btnhashfile };
 
 inline constexpr Control fileinfolabel { "fileinfolabel", { 10, 34, 40, 0 },
+    //: Before the chosen file's path, which starts 31 pixels to its right: five letters or so.
     QT_TRANSLATE_NOOP("MainWindow", "File: ") };
 inline constexpr Control filelocationlabel { "filelocationlabel", { 41, 34, 280, 0 },
     QT_TRANSLATE_NOOP("MainWindow", "No file selected.") };
@@ -68,6 +72,7 @@ inline constexpr Control filelocationlabel { "filelocationlabel", { 41, 34, 280,
 // between the drop-down box and "Kivo file".
 inline constexpr Control hashinfolabel { "hashinfolabel", { 10, 158, 380, 0 } };
 inline constexpr Control copiedlabel { "copiedlabel", { 110, 130, 114, 0 },
+    //: For 3 seconds after each copy, in 114 pixels; a screen reader says it too.
     QT_TRANSLATE_NOOP("MainWindow", "Copied to clipboard") };
 // Whether the digest shown is the one the clipboard holds: in the copy notice's place, across
 // the whole gap, as its texts are longer.

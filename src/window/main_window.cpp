@@ -99,6 +99,7 @@ QPushButton* flat_button(QWidget* parent, const layout::Control& control)
                               .arg(ACCENT));
     // A click leaves the keyboard focus where the user was typing.
     button->setFocusPolicy(Qt::TabFocus);
+    fit_caption(*button, control);
     return place(button, control);
 }
 
@@ -113,8 +114,10 @@ QLabel* label(
         QStringLiteral("QLabel { background: %1; color: %2; }").arg(WINDOW_BACKGROUND, colour));
     // Placed while empty: its natural height is that of a line without text.
     place(line, control);
-    if (control.caption)
+    if (control.caption) {
         line->setText(layout::caption(control));
+        fit_caption(*line, control);
+    }
     return line;
 }
 

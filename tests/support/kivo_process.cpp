@@ -12,6 +12,8 @@ KivoProcess::KivoProcess(const QStringList& settings, const QStringList& argumen
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    // Kivo in its source texts, whatever the locale the tests run in.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     for (const QString& setting : settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(environment);
