@@ -4,6 +4,7 @@
 #include "files.h"
 #include "window/application.h"
 #include "window/main_window.h"
+#include "window/translations.h"
 #include "window_helpers.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private slots:
     void file_is_chosen_and_digested();
     void file_that_cannot_be_digested_data();
     void file_that_cannot_be_digested();
+    void reason_in_the_windows_language();
     void algorithm_alone();
     void no_request_leaves_the_start_as_it_is();
 };
@@ -154,6 +156,20 @@ void TestStartRequest::file_that_cannot_be_digested()
     QCOMPARE(result_box(root), " ");
     control<QPushButton>(root, "btnhashfile")->click();
     QCOMPARE(::info_line(root), "You need to select a file first");
+}
+
+// The command line is read before the window loads its language; what the info line says of a
+// file is worded once it has.
+void TestStartRequest::reason_in_the_windows_language()
+{
+    const auto request = read({ "sftp://example.org/x.iso" }, QDir::currentPath());
+    QVERIFY(std::holds_alternative<StartRequest>(request));
+    install_translations(QLocale(QLocale::German, QLocale::Germany));
+    MainWindow root;
+    root.start_with(std::get<StartRequest>(request));
+    QVERIFY(show_exposed(root));
+    QTRY_COMPARE(::info_line(root), "x.iso ist nicht lesbar: keine lokale Datei");
+    install_translations(QLocale::c());
 }
 
 void TestStartRequest::algorithm_alone()

@@ -339,5 +339,9 @@ Lizenz
         <source>The name matches more than one file</source>
         <translation>Name mehrdeutig</translation>
     </message>
+    <message>
+        <source>Not a local file</source>
+        <translation>keine lokale Datei</translation>
+    </message>
 </context>
 </TS>

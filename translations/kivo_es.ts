@@ -339,5 +339,9 @@ Licencia
         <source>The name matches more than one file</source>
         <translation>nombre ambiguo</translation>
     </message>
+    <message>
+        <source>Not a local file</source>
+        <translation>no es un archivo local</translation>
+    </message>
 </context>
 </TS>

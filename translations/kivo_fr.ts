@@ -339,5 +339,9 @@ Licence
         <source>The name matches more than one file</source>
         <translation>nom ambigu</translation>
     </message>
+    <message>
+        <source>Not a local file</source>
+        <translation>pas un fichier local</translation>
+    </message>
 </context>
 </TS>

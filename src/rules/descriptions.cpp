@@ -68,6 +68,7 @@ namespace {
     QT_TRANSLATE_NOOP("Reasons", "Cannot allocate memory"),
     QT_TRANSLATE_NOOP("Reasons", "Stale file handle"),
     QT_TRANSLATE_NOOP("Reasons", "Not a regular file"),
+    QT_TRANSLATE_NOOP("Reasons", "Not a local file"),
     QT_TRANSLATE_NOOP("Reasons", "The file changed while it was read"),
     QT_TRANSLATE_NOOP("Reasons", "OpenSSL cannot provide this digest"),
     QT_TRANSLATE_NOOP("Reasons", "OpenSSL failed while computing the digest"),

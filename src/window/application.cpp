@@ -115,6 +115,8 @@ std::variant<StartRequest, int> read_command_line(int argc, const char* const ar
     const QString name = readable_path(path.value_or(*line.file));
     std::fprintf(stderr, "kivo: cannot read '%s': %s\n", qUtf8Printable(printable_path(name)),
         qUtf8Printable(reason));
-    request.problem = unreadable_file_message(name, reason);
+    // The info line's sentence is made once the window runs, in the language it loads.
+    request.unreadable = name;
+    request.reason = reason;
     return request;
 }

@@ -16,7 +16,8 @@ void configure_application();
 struct StartRequest {
     QString algorithm; // the name for the algorithm box; empty for its default
     QString file; // the file to choose and digest, in the form `fileloc` keeps; empty for none
-    QString problem; // why the file given cannot be digested, for the info line; empty if none
+    QString unreadable; // the file given that cannot be digested
+    QString reason; // why, in the English the info line translates; empty when it can be
 };
 
 // Reads the command line, before any display is opened. --help and --version print to the

@@ -382,9 +382,11 @@ void MainWindow::start_with(const StartRequest& request)
         combo->setCurrentIndex(combo->findText(request.algorithm));
     QMetaObject::invokeMethod(
         this,
-        [this, file = request.file, problem = request.problem] {
-            if (!problem.isEmpty()) {
-                gate.run([this, problem] { set_info_line(problem); });
+        [this, file = request.file, unreadable = request.unreadable, reason = request.reason] {
+            if (!reason.isEmpty()) {
+                gate.run([this, unreadable, reason] {
+                    set_info_line(unreadable_file_message(unreadable, reason));
+                });
                 return;
             }
             if (file.isEmpty())
