@@ -34,6 +34,8 @@ const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410
 
 // The first argument that makes this program report the language of its start-up instead.
 constexpr char START_UP_LANGUAGE[] = "-start-up-language";
+// Makes this program answer its other arguments as kivo answers its command line.
+constexpr char COMMAND_LINE[] = "-command-line";
 
 QString info_line(const MainWindow& root) { return control<QLabel>(root, "hashinfolabel")->text(); }
 
@@ -102,6 +104,8 @@ private slots:
     void source_texts();
     void start_up_language_data();
     void start_up_language();
+    void command_line_data();
+    void command_line();
     void reasons_data();
     void reasons();
 };
@@ -362,6 +366,57 @@ void TestTranslations::start_up_language()
     QCOMPARE(start_up_texts(environment), QStringList({ open, cancel }));
 }
 
+void TestTranslations::command_line_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("first_line");
+    QTest::newRow("German help") << "de_DE.UTF-8" << QStringList { "--help" } << 0
+                                 << "Aufruf: kivo [OPTION]... [FILE]";
+    QTest::newRow("French help") << "fr_FR.UTF-8" << QStringList { "--help" } << 0
+                                 << "Utilisation\u00a0: kivo [OPTION]... [FILE]";
+    QTest::newRow("Spanish help") << "es_ES.UTF-8" << QStringList { "--help" } << 0
+                                  << "Uso: kivo [OPCIÓN]... [FILE]";
+    QTest::newRow("English help") << "C.UTF-8" << QStringList { "--help" } << 0
+                                  << "Usage: kivo [OPTION]... [FILE]";
+    QTest::newRow("German unknown option")
+        << "de_DE.UTF-8" << QStringList { "--xy" } << 2 << "kivo: unbekannte Option „--xy“";
+    QTest::newRow("French extra operand") << "fr_FR.UTF-8" << QStringList { "a", "b" } << 2
+                                          << "kivo: opérande superflu «\u00a0b\u00a0»";
+    QTest::newRow("Spanish unknown algorithm")
+        << "es_ES.UTF-8" << QStringList { "-a", "x" } << 2
+        << "kivo: ningún algoritmo se llama «x»; los nombres son: blake2b, blake2s, md5, sha1, "
+           "sha224, sha256, sha384, sha3_224, sha3_256, sha3_384, sha3_512, sha512";
+}
+
+// kivo's answers to its command line, which come before any window, speak the user's language;
+// the help fits a terminal of 80 columns in each.
+void TestTranslations::command_line()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, first_line);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "LANGUAGE", "LC_ALL", "LC_MESSAGES" })
+        variables.remove(QString::fromLatin1(name));
+    variables.insert(QStringLiteral("LANG"), language);
+    QProcess program;
+    program.setProcessEnvironment(variables);
+    program.start(
+        QCoreApplication::applicationFilePath(), QStringList { COMMAND_LINE } + arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), status);
+    const QStringList lines = QString::fromUtf8(
+        status == 0 ? program.readAllStandardOutput() : program.readAllStandardError())
+                                  .split(u'\n');
+    QCOMPARE(lines.front(), first_line);
+    if (status == 0)
+        for (const QString& line : lines)
+            QVERIFY2(line.size() <= 79, qPrintable(line));
+}
+
 void TestTranslations::reasons_data()
 {
     QTest::addColumn<QString>("language");
@@ -393,6 +448,11 @@ void TestTranslations::reasons()
 
 int main(int argc, char* argv[])
 {
+    // Before any application object, as kivo's main() reads it.
+    if (argc >= 2 && qstrcmp(argv[1], COMMAND_LINE) == 0) {
+        const auto request = read_command_line(argc - 1, argv + 1);
+        return std::holds_alternative<int>(request) ? std::get<int>(request) : 0;
+    }
     QApplication app(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], START_UP_LANGUAGE) == 0) {
         configure_application();

@@ -116,6 +116,60 @@ Lizenz
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>digest FILE with NAME, sha256 unless given:</source>
+        <extracomment>In --help, after &quot;-a, --algorithm=NAME&quot;; the algorithms&apos; names follow it.</extracomment>
+        <translation>den Hash von FILE mit NAME berechnen, sonst mit sha256:</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>Try &apos;kivo --help&apos; for more information.</source>
+        <translation>„kivo --help“ gibt weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>invalid option -- &apos;%1&apos;</source>
+        <translation>ungültige Option -- „%1“</translation>
+    </message>
+    <message>
+        <source>unrecognized option &apos;--%1&apos;</source>
+        <translation>unbekannte Option „--%1“</translation>
+    </message>
+    <message>
+        <source>extra operand &apos;%1&apos;</source>
+        <translation>überzähliger Operand „%1“</translation>
+    </message>
+    <message>
+        <source>no algorithm is named &apos;%1&apos;; the names are: %2</source>
+        <translation>kein Algorithmus heißt „%1“; die Namen sind: %2</translation>
+    </message>
+    <message>
+        <source>Usage: kivo [OPTION]... [FILE]</source>
+        <translation>Aufruf: kivo [OPTION]... [FILE]</translation>
+    </message>
+    <message>
+        <source>Open the window that digests typed text or a chosen file. Given FILE, a path or
+a file: URI, choose it and show its digest with the chosen algorithm at once;
+the window then compares it with the digest on the clipboard.
+
+</source>
+        <extracomment>In --help: lines of 79 characters at most, as a terminal of 80 columns shows them.</extracomment>
+        <translation>Öffnet das Fenster, das Hashwerte von Text oder einer gewählten Datei bildet.
+Mit FILE, einem Pfad oder einer file:-URI, wählt es diese Datei und zeigt
+sofort ihren Hash mit dem gewählten Algorithmus; das Fenster vergleicht ihn
+dann mit dem Hash in der Zwischenablage.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Descriptions</name>
     <message>
         <source>%1 hash for input &apos;%2&apos;</source>

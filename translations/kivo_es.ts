@@ -116,6 +116,60 @@ Licencia
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>digest FILE with NAME, sha256 unless given:</source>
+        <extracomment>In --help, after &quot;-a, --algorithm=NAME&quot;; the algorithms&apos; names follow it.</extracomment>
+        <translation>calcula el hash de FILE con NAME; si no, con sha256:</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>muestra esta ayuda y termina</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>muestra la versión y termina</translation>
+    </message>
+    <message>
+        <source>Try &apos;kivo --help&apos; for more information.</source>
+        <translation>Pruebe «kivo --help» para más información.</translation>
+    </message>
+    <message>
+        <source>invalid option -- &apos;%1&apos;</source>
+        <translation>opción no válida -- «%1»</translation>
+    </message>
+    <message>
+        <source>unrecognized option &apos;--%1&apos;</source>
+        <translation>opción no reconocida «--%1»</translation>
+    </message>
+    <message>
+        <source>extra operand &apos;%1&apos;</source>
+        <translation>operando de más «%1»</translation>
+    </message>
+    <message>
+        <source>no algorithm is named &apos;%1&apos;; the names are: %2</source>
+        <translation>ningún algoritmo se llama «%1»; los nombres son: %2</translation>
+    </message>
+    <message>
+        <source>Usage: kivo [OPTION]... [FILE]</source>
+        <translation>Uso: kivo [OPCIÓN]... [FILE]</translation>
+    </message>
+    <message>
+        <source>Open the window that digests typed text or a chosen file. Given FILE, a path or
+a file: URI, choose it and show its digest with the chosen algorithm at once;
+the window then compares it with the digest on the clipboard.
+
+</source>
+        <extracomment>In --help: lines of 79 characters at most, as a terminal of 80 columns shows them.</extracomment>
+        <translation>Abre la ventana que calcula el hash de un texto escrito o de un archivo.
+Con FILE, una ruta o una URI file:, elige ese archivo y muestra al momento su
+hash con el algoritmo elegido; la ventana lo compara luego con el hash del
+portapapeles.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Descriptions</name>
     <message>
         <source>%1 hash for input &apos;%2&apos;</source>

@@ -116,6 +116,60 @@ Licence
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>digest FILE with NAME, sha256 unless given:</source>
+        <extracomment>In --help, after &quot;-a, --algorithm=NAME&quot;; the algorithms&apos; names follow it.</extracomment>
+        <translation>calculer l’empreinte de FILE avec NAME, sinon sha256&#xa0;:</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>afficher cette aide et quitter</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>afficher la version et quitter</translation>
+    </message>
+    <message>
+        <source>Try &apos;kivo --help&apos; for more information.</source>
+        <translation>Saisissez «&#xa0;kivo --help&#xa0;» pour plus d’informations.</translation>
+    </message>
+    <message>
+        <source>invalid option -- &apos;%1&apos;</source>
+        <translation>option invalide -- «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>unrecognized option &apos;--%1&apos;</source>
+        <translation>option non reconnue «&#xa0;--%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>extra operand &apos;%1&apos;</source>
+        <translation>opérande superflu «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>no algorithm is named &apos;%1&apos;; the names are: %2</source>
+        <translation>aucun algorithme ne s’appelle «&#xa0;%1&#xa0;»&#xa0;; les noms sont&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Usage: kivo [OPTION]... [FILE]</source>
+        <translation>Utilisation&#xa0;: kivo [OPTION]... [FILE]</translation>
+    </message>
+    <message>
+        <source>Open the window that digests typed text or a chosen file. Given FILE, a path or
+a file: URI, choose it and show its digest with the chosen algorithm at once;
+the window then compares it with the digest on the clipboard.
+
+</source>
+        <extracomment>In --help: lines of 79 characters at most, as a terminal of 80 columns shows them.</extracomment>
+        <translation>Ouvre la fenêtre qui calcule l’empreinte d’un texte saisi ou d’un fichier.
+Avec FILE, un chemin ou une URI file:, choisit ce fichier et affiche aussitôt
+son empreinte avec l’algorithme choisi&#xa0;; la fenêtre la compare ensuite à
+l’empreinte du presse-papiers.
+
+</translation>
+    </message>
+</context>
+<context>
     <name>Descriptions</name>
     <message>
         <source>%1 hash for input &apos;%2&apos;</source>

@@ -5,6 +5,7 @@
 #include "rules/local_path.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -21,9 +22,13 @@ struct Option {
 };
 
 constexpr Option ALGORITHM { "a", "algorithm", "NAME",
-    "digest FILE with NAME, sha256 unless given:" };
-constexpr Option HELP { "h", "help", "", "show this help and exit" };
-constexpr Option VERSION { "", "version", "", "show the version and exit" };
+    //: In --help, after "-a, --algorithm=NAME"; the algorithms' names follow it.
+    QT_TRANSLATE_NOOP("CommandLine", "digest FILE with NAME, sha256 unless given:") };
+constexpr Option HELP { "h", "help", "",
+    QT_TRANSLATE_NOOP("CommandLine", "show this help and exit") };
+constexpr Option VERSION { "", "version", "",
+    QT_TRANSLATE_NOOP("CommandLine", "show the version and exit") };
+
 constexpr std::array<Option, 3> OPTIONS { ALGORITHM, HELP, VERSION };
 
 // The help's columns: options from 2, their words from 24, to 79 at most, so that no line
@@ -89,8 +94,9 @@ QString algorithm_list()
 QString unknown_option_error(const QString& name)
 {
     const QString shown = printable_path(readable_path(name));
-    return name.size() == 1 ? QStringLiteral("invalid option -- '%1'").arg(shown)
-                            : QStringLiteral("unrecognized option '--%1'").arg(shown);
+    return name.size() == 1
+        ? QCoreApplication::translate("CommandLine", "invalid option -- '%1'").arg(shown)
+        : QCoreApplication::translate("CommandLine", "unrecognized option '--%1'").arg(shown);
 }
 
 // Qt's sentence ("Missing value after '-a'.") worded as GNU's messages are: lower case, no stop.
@@ -134,8 +140,8 @@ CommandLine parse_command_line(const QStringList& arguments)
     if (files.size() > 1) {
         line.request = CommandLine::Request::usage_error;
         // As GNU's tools word it.
-        line.error
-            = QStringLiteral("extra operand '%1'").arg(printable_path(readable_path(files[1])));
+        line.error = QCoreApplication::translate("CommandLine", "extra operand '%1'")
+                         .arg(printable_path(readable_path(files[1])));
         return line;
     }
     if (!files.isEmpty())
@@ -146,7 +152,8 @@ CommandLine parse_command_line(const QStringList& arguments)
             = clipboard_text::named_algorithm(algorithm.toStdString());
         if (!named || !*named) {
             line.request = CommandLine::Request::usage_error;
-            line.error = QStringLiteral("no algorithm is named '%1'; the names are: %2")
+            line.error = QCoreApplication::translate(
+                "CommandLine", "no algorithm is named '%1'; the names are: %2")
                              .arg(printable_path(readable_path(algorithm)), algorithm_list());
             return line;
         }
@@ -155,17 +162,21 @@ CommandLine parse_command_line(const QStringList& arguments)
     return line;
 }
 
-QString usage_line() { return QStringLiteral("Usage: kivo [OPTION]... [FILE]"); }
+QString usage_line()
+{
+    return QCoreApplication::translate("CommandLine", "Usage: kivo [OPTION]... [FILE]");
+}
 
 QString help_text()
 {
     QString text = usage_line() + u'\n';
-    text += QStringLiteral(
+    //: In --help: lines of 79 characters at most, as a terminal of 80 columns shows them.
+    text += QCoreApplication::translate("CommandLine",
         "Open the window that digests typed text or a chosen file. Given FILE, a path or\n"
         "a file: URI, choose it and show its digest with the chosen algorithm at once;\n"
         "the window then compares it with the digest on the clipboard.\n\n");
     for (const Option& option : OPTIONS) {
-        QStringList words = QString::fromLatin1(option.help).split(u' ');
+        QStringList words = QCoreApplication::translate("CommandLine", option.help).split(u' ');
         if (option.long_name == ALGORITHM.long_name)
             words += algorithm_list().split(u' ');
         text += filled(option_column(option), words);

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -193,8 +195,11 @@ std::optional<std::string> local_file_of_url(const QUrl& url)
 
 QString why_unreadable(const QString& path)
 {
-    const auto words
-        = [](int error) { return QString::fromStdString(std::generic_category().message(error)); };
+    // In the C locale's English, which the info line's rules translate, whatever the locale.
+    const auto words = [](int error) {
+        static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
+        return QString::fromUtf8(::strerror_l(error, c_locale));
+    };
     const std::optional<std::string> name = local_file_name(path);
     if (!name)
         return words(ENOENT);

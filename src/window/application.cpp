@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +80,16 @@ std::variant<StartRequest, int> read_command_line(int argc, const char* const ar
     // Each argument's exact bytes, also those that are not UTF-8, as a file's name may hold.
     for (int i = 1; i < argc; ++i)
         arguments << path_of_local_file_name(argv[i]);
+    // The answers to the command line come in the user's language, which Qt's translation gives
+    // only through an application object; the window's is made once the display is chosen.
+    // Without arguments there is nothing to answer.
+    int qt_argc = 1;
+    char* qt_argv[] = { const_cast<char*>(argv[0]), nullptr };
+    std::optional<QCoreApplication> translating;
+    if (argc > 1 && QCoreApplication::instance() == nullptr) {
+        translating.emplace(qt_argc, qt_argv);
+        install_translations(user_locale());
+    }
     const CommandLine line = parse_command_line(arguments);
     switch (line.request) {
     case CommandLine::Request::help:
@@ -88,8 +99,10 @@ std::variant<StartRequest, int> read_command_line(int argc, const char* const ar
         std::puts("kivo " KIVO_VERSION);
         return 0;
     case CommandLine::Request::usage_error:
-        std::fprintf(stderr, "kivo: %s\n%s\nTry 'kivo --help' for more information.\n",
-            qUtf8Printable(line.error), qUtf8Printable(usage_line()));
+        std::fprintf(stderr, "kivo: %s\n%s\n%s\n", qUtf8Printable(line.error),
+            qUtf8Printable(usage_line()),
+            qUtf8Printable(QCoreApplication::translate(
+                "CommandLine", "Try 'kivo --help' for more information.")));
         return 2;
     case CommandLine::Request::window:
         break;
