@@ -126,7 +126,7 @@ void TestTranslations::captions_data()
         { "de_DE",
             { "öffnen", "Kivo-Text", "Kivo-Datei", "Pfad: ", "Keine Datei gewählt.", "Kopiert" } },
         { "fr_FR",
-            { "ouvrir", "Kivo texte", "Kivo fichier", "Fichier\u00a0: ", "Aucun fichier choisi.",
+            { "ouvrir", "Kivo texte", "Kivo fichier", "Fich.\u00a0: ", "Aucun fichier choisi.",
                 "Copié" } },
         { "es_ES",
             { "abrir", "Kivo texto", "Kivo archivo", "Ruta: ", "Ningún archivo elegido.",

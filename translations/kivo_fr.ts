@@ -271,7 +271,7 @@ l’empreinte du presse-papiers.
     <message>
         <source>File: </source>
         <extracomment>Before the chosen file&apos;s path, which starts 31 pixels to its right: five letters or so.</extracomment>
-        <translation>Fichier&#xa0;: </translation>
+        <translation>Fich.&#xa0;: </translation>
     </message>
     <message>
         <source>No file selected.</source>
