@@ -126,7 +126,7 @@ void TestStartRequest::file_is_chosen_and_digested()
 void TestStartRequest::file_that_cannot_be_digested_data()
 {
     QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("info_line");
+    QTest::addColumn<QString>("expected");
     QTest::newRow("a missing file") << "missing.txt"
                                     << "Cannot read missing.txt: no such file or directory";
     QTest::newRow("a folder") << "folder"
@@ -141,7 +141,7 @@ void TestStartRequest::file_that_cannot_be_digested_data()
 void TestStartRequest::file_that_cannot_be_digested()
 {
     QFETCH(QString, argument);
-    QFETCH(QString, info_line);
+    QFETCH(QString, expected);
     const QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir("folder"));
 
@@ -151,11 +151,11 @@ void TestStartRequest::file_that_cannot_be_digested()
     MainWindow root;
     root.start_with(std::get<StartRequest>(request));
     QVERIFY(show_exposed(root));
-    QTRY_COMPARE(::info_line(root), info_line);
+    QTRY_COMPARE(info_line(root), expected);
     QCOMPARE(path_line(root), "No file selected.");
     QCOMPARE(result_box(root), " ");
     control<QPushButton>(root, "btnhashfile")->click();
-    QCOMPARE(::info_line(root), "You need to select a file first");
+    QCOMPARE(info_line(root), "You need to select a file first");
 }
 
 // The command line is read before the window loads its language; what the info line says of a
@@ -168,7 +168,7 @@ void TestStartRequest::reason_in_the_windows_language()
     MainWindow root;
     root.start_with(std::get<StartRequest>(request));
     QVERIFY(show_exposed(root));
-    QTRY_COMPARE(::info_line(root), "x.iso ist nicht lesbar: keine lokale Datei");
+    QTRY_COMPARE(info_line(root), "x.iso ist nicht lesbar: keine lokale Datei");
     install_translations(QLocale::c());
 }
 

@@ -451,7 +451,8 @@ int main(int argc, char* argv[])
     // Before any application object, as kivo's main() reads it.
     if (argc >= 2 && qstrcmp(argv[1], COMMAND_LINE) == 0) {
         const auto request = read_command_line(argc - 1, argv + 1);
-        return std::holds_alternative<int>(request) ? std::get<int>(request) : 0;
+        const int* status = std::get_if<int>(&request);
+        return status != nullptr ? *status : 0;
     }
     QApplication app(argc, argv);
     if (argc == 2 && qstrcmp(argv[1], START_UP_LANGUAGE) == 0) {
