@@ -263,17 +263,16 @@ void TestDigestInProgress::commands_wait_for_the_digest_data()
                                << text_info << false;
     QTest::newRow("?") << QByteArrayList { "other_button" } << QStringList { ZEROS, about_text() }
                        << QString() << false;
-    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList { ZEROS } << file_info
-                       << true;
-    QTest::newRow("Kivo file twice, one digest after another")
-        << QByteArrayList { "btnhashfile", "btnhashfile" } << QStringList { ZEROS, ZEROS, ZEROS }
-        << file_info << false;
-    QTest::newRow("Kivo file then Kivo text")
-        << QByteArrayList { "btnhashfile", "btn" } << QStringList { ZEROS, ZEROS, typed }
-        << text_info << false;
-    QTest::newRow("Kivo text then Kivo file")
-        << QByteArrayList { "btn", "btnhashfile" } << QStringList { ZEROS, typed, ZEROS }
-        << file_info << false;
+    // "x" closes at once, and the digest stops on the way; "Kivo file" reads "Stop" meanwhile. A
+    // stop forgets what was pressed before it, and after it while the digest came to its end.
+    const QString stopped = QStringLiteral("sha256 digest of zeros stopped");
+    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList {} << stopped << true;
+    QTest::newRow("Kivo file, which reads Stop")
+        << QByteArrayList { "btnhashfile" } << QStringList {} << stopped << false;
+    QTest::newRow("Stop then Kivo text")
+        << QByteArrayList { "btnhashfile", "btn" } << QStringList {} << stopped << false;
+    QTest::newRow("Kivo text then Stop")
+        << QByteArrayList { "btn", "btnhashfile" } << QStringList {} << stopped << false;
     QTest::newRow("? then Kivo text")
         << QByteArrayList { "other_button", "btn" } << QStringList { ZEROS, about_text(), typed }
         << text_info << false;
@@ -281,7 +280,7 @@ void TestDigestInProgress::commands_wait_for_the_digest_data()
         << QByteArrayList { "btn", "other_button" } << QStringList { ZEROS, typed, about_text() }
         << QString() << false;
     QTest::newRow("x then Kivo text, which no longer runs")
-        << QByteArrayList { "close_button", "btn" } << QStringList { ZEROS } << file_info << true;
+        << QByteArrayList { "close_button", "btn" } << QStringList {} << stopped << true;
 }
 
 // Each command runs alone and to its end: no result shows while a digest is still in progress
@@ -312,7 +311,7 @@ void TestDigestInProgress::commands_wait_for_the_digest()
         for (const QByteArray& button : buttons)
             press(root, button);
         // Not one has run yet.
-        pressed_inside = shown.isEmpty() && root.isVisible();
+        pressed_inside = shown.isEmpty();
     });
 
     press(root, "btnhashfile");
@@ -326,8 +325,8 @@ void TestDigestInProgress::commands_wait_for_the_digest()
     QCOMPARE(root.isVisible(), !closed);
 }
 
-// "open" pressed during a digest opens its dialog once the digests pressed before it have
-// ended, without the busy cursor; the file it chooses is never named for the digest of another.
+// "open" pressed during a digest opens its dialog once the digest has ended, without the busy
+// cursor; the file it chooses is never named for the digest of another.
 void TestDigestInProgress::open_waits_for_the_digest()
 {
     const QTemporaryDir folder(SHORT_FOLDER);
@@ -341,16 +340,16 @@ void TestDigestInProgress::open_waits_for_the_digest()
     QStringList infos;
     connect(control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this,
         [&] { infos << result_box(root); });
-    inside_next_digest(root, [&] {
-        press(root, "btnhashfile");
-        press(root, "btnopenfile");
-        press(root, "btnhashfile");
-    });
+    inside_next_digest(root, [&] { press(root, "btnopenfile"); });
     DialogSeen dialog;
     choose_in_next_dialog(root, second, first, dialog);
 
     press(root, "btnhashfile");
-    QTRY_COMPARE(infos, (QStringList { SHA256_ABC, SHA256_ABC, SHA256_EMPTY }));
+    QTRY_VERIFY(dialog.shown);
+    QCOMPARE(infos, QStringList { SHA256_ABC });
+    QCOMPARE(info_line(root), "sha256 hash for file " + first);
+    press(root, "btnhashfile");
+    QTRY_COMPARE(infos, (QStringList { SHA256_ABC, SHA256_EMPTY }));
     QVERIFY(dialog.shown);
     QVERIFY(!dialog.while_digesting);
     QVERIFY(!dialog.busy_cursor);

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "commands/command_gate.h"
 
+#include "commands/digest_in_progress.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -11,6 +18,62 @@ bool presses(const QKeyEvent& key)
 {
     return key.key() == Qt::Key_Space || key.key() == Qt::Key_Select
         || key.matches(QKeySequence::Copy);
+}
+
+bool is_pointer(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+// The input that the platform hands to a window, and that reaches a control from there.
+bool is_user_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget of `window` whose place on the screen `window` is.
+QWidget* widget_of(const QObject* window)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// Hands `event` on to `target` as the platform hands a key or a press to a window: a key first
+// as its ShortcutOverride to the object with the focus (a list that it closes, for instance).
+void hand_on(QObject* target, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QKeyEvent shortcut_override(QEvent::ShortcutOverride, key->key(), key->modifiers(),
+            key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+            key->isAutoRepeat(), key->count());
+        shortcut_override.setTimestamp(key->timestamp());
+        if (QObject* focus = QGuiApplication::focusObject())
+            QCoreApplication::sendEvent(focus, &shortcut_override);
+    }
+    QCoreApplication::sendEvent(target, event);
 }
 
 } // namespace
@@ -33,16 +96,31 @@ bool HeldKeys::eventFilter(QObject*, QEvent* event)
         || (key->timestamp() != 0 && key->key() == released_key && key->timestamp() == released_at);
 }
 
-void CommandGate::add_operation_button(QAbstractButton& button, std::function<void()> command)
+CommandGate::~CommandGate() { qApp->removeEventFilter(this); }
+
+void CommandGate::add_operation_button(
+    QAbstractButton& button, std::function<void()> command, std::function<void()> during_digest)
 {
-    add_operation(button, &QAbstractButton::clicked, std::move(command));
+    if (during_digest)
+        at_once[&button] = during_digest;
+    button.installEventFilter(&held_keys);
+    connect(&button, &QAbstractButton::clicked, this,
+        [this, command = std::move(command), during_digest = std::move(during_digest)] {
+            if (during_digest && DigestInProgress::running())
+                during_digest();
+            else
+                run(command);
+        });
 }
 
 void CommandGate::run(std::function<void()> command)
 {
-    if (running || !waiting.empty()) {
+    // Pressed while the stopped digest comes to its end: forgotten with the rest.
+    if (stopping)
+        return;
+    if (running || (!waiting.empty() && !handing_on)) {
         // Whenever commands wait and none runs, the next is already on its way.
-        waiting.push_back(std::move(command));
+        waiting.push_back({ std::move(command), {}, {} });
         return;
     }
     run_to_completion(command);
@@ -50,29 +128,144 @@ void CommandGate::run(std::function<void()> command)
 
 void CommandGate::drop_waiting() { waiting.clear(); }
 
+void CommandGate::stop_digest()
+{
+    if (!DigestInProgress::running())
+        return;
+    DigestInProgress::stop();
+    stopping = true;
+    drop_waiting();
+}
+
 void CommandGate::run_to_completion(const std::function<void()>& command)
 {
     running = true;
+    const bool was_handing_on = std::exchange(handing_on, false);
+    // Installed anew for each command, so that it sees the input before every filter installed
+    // since, such as the accessibility bridge's.
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    DigestInProgress::set_input_held(true);
     if (before_each)
         before_each();
     command();
     if (after_each)
         after_each();
+    DigestInProgress::set_input_held(false);
+    qApp->removeEventFilter(this);
+    stopping = false;
+    pointer_taken = false;
+    handing_on = was_handing_on;
     running = false;
+    if (!waiting.empty())
+        schedule_next();
+}
+
+void CommandGate::schedule_next()
+{
     // From the event loop, so that the command has returned all the way; with the gate as
     // context, so that nothing runs once the window is gone.
-    if (!waiting.empty())
-        QMetaObject::invokeMethod(
-            this, [this] { run_next(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { run_next(); }, Qt::QueuedConnection);
 }
 
 void CommandGate::run_next()
 {
     // A command's own event pass may let this through: that command, once it has returned,
     // sends it again.
-    if (running || waiting.empty())
+    if (running || handing_on || waiting.empty())
         return;
-    const std::function<void()> next = std::move(waiting.front());
+    const Waiting next = std::move(waiting.front());
     waiting.pop_front();
-    run_to_completion(next);
+    if (!next.input) {
+        run_to_completion(next.run);
+        return;
+    }
+    // A command that the input runs, a click, runs within it, ahead of what waits behind it.
+    handing_on = true;
+    if (next.target)
+        hand_on(next.target, next.input.get());
+    handing_on = false;
+    if (!waiting.empty() && !running)
+        schedule_next();
+}
+
+bool CommandGate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!running || !DigestInProgress::running())
+        return false;
+    return take_input(watched, event);
+}
+
+bool CommandGate::take_input(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // Its key waits, and is looked at as a shortcut once it is handed on.
+    if (type == QEvent::ShortcutOverride)
+        return true;
+    if (type == QEvent::Close && watched->isWindowType()) {
+        stop_digest();
+        return false;
+    }
+    // An input method's text goes to the control with the focus.
+    if (type == QEvent::InputMethod) {
+        if (!stopping)
+            hold(watched, *event);
+        return true;
+    }
+    // The platform's input arrives at a window; from there the window hands it to its controls.
+    if (!is_user_input(type) || !watched->isWindowType())
+        return false;
+    if (type == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        stop_digest();
+        return true;
+    }
+    if (is_pointer(type)) {
+        // The press acts; its release, which may come once the digest has returned, finds the
+        // button not held and clicks nothing.
+        if (pointer_taken) {
+            pointer_taken = static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            return true;
+        }
+        if (const std::function<void()>* act = at_once_under(watched, *event)) {
+            pointer_taken = true;
+            (*act)();
+            return true;
+        }
+    }
+    if (!stopping)
+        hold(watched, *event);
+    return true;
+}
+
+// What a press of the first button does at once where it lands, if anything.
+const std::function<void()>* CommandGate::at_once_under(QObject* window, const QEvent& event) const
+{
+    const auto& pointer = static_cast<const QMouseEvent&>(event);
+    if (event.type() != QEvent::MouseButtonPress || pointer.button() != Qt::LeftButton)
+        return nullptr;
+    QWidget* top = widget_of(window);
+    if (!top)
+        return nullptr;
+    for (QWidget* under = top->childAt(pointer.position().toPoint()); under;
+         under = under->parentWidget()) {
+        const auto found = at_once.find(under);
+        if (found != at_once.end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+void CommandGate::hold(QObject* target, const QEvent& event)
+{
+    // A pointer that moves on and on leaves only where it went: memory stays bounded however
+    // long the digest.
+    if (event.type() == QEvent::MouseMove && !waiting.empty() && waiting.back().input
+        && waiting.back().target == target && waiting.back().input->type() == QEvent::MouseMove
+        && static_cast<const QMouseEvent&>(*waiting.back().input).buttons()
+            == static_cast<const QMouseEvent&>(event).buttons()) {
+        waiting.back().input.reset(event.clone());
+        return;
+    }
+    waiting.push_back({ {}, std::shared_ptr<QEvent>(event.clone()), target });
 }

@@ -7,11 +7,14 @@
 #include "digest/digest.h"
 #include "rules/descriptions.h"
 #include "rules/local_path.h"
+#include "rules/read_progress.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +43,16 @@ void report_not_digested(
     const QString why = QString::fromStdString(reason);
     display.set_info_line(
         library_failed ? digest_failure_message(name, why) : unreadable_file_message(name, why));
+}
+
+// The size of the file, for its progress; none for a device, whose size the file system does not
+// give, or when the file cannot be looked at (the digest then says why).
+std::optional<std::uint64_t> size_of(const std::string& filename)
+{
+    struct stat status { };
+    if (::stat(filename.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 } // namespace
@@ -84,11 +97,18 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
         report_not_digested(display, stringtohash, "The name matches more than one file", false);
         return;
     }
+    const QString name = readable_path(stringtohash);
     const DigestResult result = [&] {
-        DigestInProgress in_progress;
+        DigestInProgress in_progress(display, type_of_hash_wanted, name, size_of(*filename));
         return hash_file_chunks(
-            *filename, *algorithm, [&](std::uint64_t) { in_progress.after_read(); });
+            *filename, *algorithm,
+            [&](std::uint64_t bytes_read) { in_progress.after_read(bytes_read); },
+            in_progress.stop_token());
     }();
+    if (result.error == DigestError::stopped) {
+        display.set_info_line(stopped_message(type_of_hash_wanted, name));
+        return;
+    }
     if (!result) {
         report_not_digested(display, stringtohash, result.error.message(),
             result.error == DigestError::digest_unavailable
@@ -96,6 +116,6 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
-    display.set_info_line(file_description(type_of_hash_wanted, readable_path(stringtohash)));
+    display.set_info_line(file_description(type_of_hash_wanted, name));
     display.digest_shown(type_of_hash_wanted, QString::fromStdString(result.digest), stringtohash);
 }

@@ -58,6 +58,9 @@ inline constexpr Control btn { "btn", { { 330, 130 }, BUTTON_SIZE },
 inline constexpr Control btnhashfile { "btnhashfile", { { 260, 130 }, BUTTON_SIZE },
     QT_TRANSLATE_NOOP("MainWindow", "Kivo file") };
 inline constexpr Control BUTTONS[] { btnopenfile, btn, btnhashfile };
+// What "Kivo file" reads while it digests a file.
+inline constexpr Control STOP { "btnhashfile", btnhashfile.box,
+    QT_TRANSLATE_NOOP("MainWindow", "Stop") };
 
 inline constexpr Control fileinfolabel { "fileinfolabel", { 10, 34, 40, 0 },
     QT_TRANSLATE_NOOP("MainWindow", "File: ") };

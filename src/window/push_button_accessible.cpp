@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "window/push_button_accessible.h"
+
+#include "window/main_window.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPushButton>
+
+namespace {
+
+class PushButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PushButtonAccessible(QPushButton* button)
+        : QAccessibleWidget(button, QAccessible::PushButton)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        state.defaultButton = button()->isDefault();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+QAccessibleInterface* push_button_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name != QLatin1String(QPushButton::staticMetaObject.className()))
+        return nullptr;
+    auto* button = static_cast<QPushButton*>(object);
+    if (!qobject_cast<MainWindow*>(button->window()))
+        return nullptr;
+    return new PushButtonAccessible(button);
+}
+
+} // namespace
+
+void press_push_buttons_at_once()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(push_button_accessible);
+        return true;
+    }();
+}
