@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,8 @@ private slots:
     void keys_that_close_the_list_end_there();
     void held_key_presses_once_data();
     void held_key_presses_once();
+    void input_waits_in_its_order_data();
+    void input_waits_in_its_order();
 };
 
 void TestDigestInProgress::initTestCase() { configure_application(); }
@@ -447,6 +450,63 @@ void TestDigestInProgress::window_busy_while_digesting()
     // SHA-256 of "abc", FIPS 180-2, appendix B.1.
     QCOMPARE(result_box(root),
         QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+}
+
+void TestDigestInProgress::input_waits_in_its_order_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("digested"); // the text "Kivo text" digested last
+    QTest::addColumn<QString>("field");
+    // While "Kivo file" digests, keys typed into the input field ("key"), clicks made with the
+    // pointer ("click") and presses through the accessibility bus ("press"): once the digest has
+    // ended, each has its effect in the order it was made, as on an idle window.
+    QTest::newRow("key, then a screen reader's press")
+        << QStringList { "key Z", "press btn" } << "typedZ" << "typedZ";
+    QTest::newRow("a screen reader's press, then a key")
+        << QStringList { "press btn", "key Z" } << "typed" << "typedZ";
+    QTest::newRow("a click, then a key") << QStringList { "click btn", "key Y" } << "typed"
+                                         << "typedY";
+    QTest::newRow("key, click, key")
+        << QStringList { "key A", "click btn", "key B" } << "typedA" << "typedAB";
+    QTest::newRow("click on the result box, then a key, then a press")
+        << QStringList { "click hashedresultbox", "key C", "press btn" } << "typedC" << "typedC";
+}
+
+// The input is sent through the platform's interface, as the platform hands it to the program.
+void TestDigestInProgress::input_waits_in_its_order()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, digested);
+    QFETCH(QString, field);
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = zero_file(folder.filePath("zeros"), LARGE_FILE_BYTES);
+    QVERIFY(!path.isEmpty());
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    hashtext->setPlainText("typed");
+    hashtext->moveCursor(QTextCursor::End);
+    QVERIFY(drop_file(root, path));
+    bool ran_inside = false;
+    inside_next_digest(root, [&] {
+        for (const QString& step : steps) {
+            const QString what = step.section(u' ', 1);
+            if (step.startsWith("key "))
+                QTest::keyClick(root.windowHandle(), what.at(0).toLatin1());
+            else if (step.startsWith("click "))
+                click(control(root, what.toLatin1().constData()));
+            else
+                press(root, what.toLatin1());
+        }
+        ran_inside = hashtext->toPlainText() != "typed" || result_box(root) != " ";
+    });
+    press(root, "btnhashfile");
+    QVERIFY(!ran_inside);
+    const QString expected = QString::fromLatin1(
+        QCryptographicHash::hash(digested.toUtf8(), QCryptographicHash::Sha256).toHex());
+    QTRY_COMPARE(result_box(root), expected);
+    QCOMPARE(info_line(root), "sha256 hash for input '" + digested + "'");
+    QCOMPARE(hashtext->toPlainText(), field);
 }
 
 QTEST_MAIN(TestDigestInProgress)

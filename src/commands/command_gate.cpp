@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +49,57 @@ bool is_user_input(QEvent::Type type)
         return true;
     default:
         return false;
+    }
+}
+
+// What makes `event` anew when it is handed on, or nothing for input that is dropped while a file
+// is digested (touch, tablet and gesture input, which Kivo's controls do not take). A pointer
+// event is made only as it is handed on, as the platform makes it: Qt keeps a pointer's point
+// with the device, and every pointer event made for the device shares it, so that one made
+// early would read where the pointer went since.
+std::function<std::unique_ptr<QEvent>()> maker_of(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod: {
+        const std::shared_ptr<QEvent> copy(event.clone());
+        return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        const QPointer<QPointingDevice> device(
+            const_cast<QPointingDevice*>(mouse.pointingDevice()));
+        return [type = mouse.type(), position = mouse.position(), scene = mouse.scenePosition(),
+                   global = mouse.globalPosition(), button = mouse.button(),
+                   buttons = mouse.buttons(), modifiers = mouse.modifiers(),
+                   source = mouse.source(), device, time = mouse.timestamp()] {
+            auto made = std::make_unique<QMouseEvent>(
+                type, position, scene, global, button, buttons, modifiers, source, device.data());
+            made->setTimestamp(time);
+            return std::unique_ptr<QEvent>(std::move(made));
+        };
+    }
+    case QEvent::Wheel: {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        const QPointer<QPointingDevice> device(
+            const_cast<QPointingDevice*>(wheel.pointingDevice()));
+        return
+            [position = wheel.position(), global = wheel.globalPosition(),
+                pixels = wheel.pixelDelta(), angle = wheel.angleDelta(), buttons = wheel.buttons(),
+                modifiers = wheel.modifiers(), phase = wheel.phase(), inverted = wheel.inverted(),
+                source = wheel.source(), device, time = wheel.timestamp()] {
+                auto made = std::make_unique<QWheelEvent>(position, global, pixels, angle, buttons,
+                    modifiers, phase, inverted, source, device.data());
+                made->setTimestamp(time);
+                return std::unique_ptr<QEvent>(std::move(made));
+            };
+    }
+    default:
+        return {};
     }
 }
 
@@ -120,7 +172,7 @@ void CommandGate::run(std::function<void()> command)
         return;
     if (running || (!waiting.empty() && !handing_on)) {
         // Whenever commands wait and none runs, the next is already on its way.
-        waiting.push_back({ std::move(command), {}, {} });
+        waiting.push_back({ std::move(command), {}, QEvent::None, {}, {} });
         return;
     }
     run_to_completion(command);
@@ -184,7 +236,7 @@ void CommandGate::run_next()
     // A command that the input runs, a click, runs within it, ahead of what waits behind it.
     handing_on = true;
     if (next.target)
-        hand_on(next.target, next.input.get());
+        hand_on(next.target, next.input().get());
     handing_on = false;
     if (!waiting.empty() && !running)
         schedule_next();
@@ -258,14 +310,19 @@ const std::function<void()>* CommandGate::at_once_under(QObject* window, const Q
 
 void CommandGate::hold(QObject* target, const QEvent& event)
 {
+    std::function<std::unique_ptr<QEvent>()> input = maker_of(event);
+    if (!input)
+        return;
+    const QEvent::Type type = event.type();
+    const Qt::MouseButtons buttons = type == QEvent::MouseMove
+        ? static_cast<const QMouseEvent&>(event).buttons()
+        : Qt::NoButton;
     // A pointer that moves on and on leaves only where it went: memory stays bounded however
     // long the digest.
-    if (event.type() == QEvent::MouseMove && !waiting.empty() && waiting.back().input
-        && waiting.back().target == target && waiting.back().input->type() == QEvent::MouseMove
-        && static_cast<const QMouseEvent&>(*waiting.back().input).buttons()
-            == static_cast<const QMouseEvent&>(event).buttons()) {
-        waiting.back().input.reset(event.clone());
+    if (type == QEvent::MouseMove && !waiting.empty() && waiting.back().target == target
+        && waiting.back().type == type && waiting.back().buttons == buttons) {
+        waiting.back().input = std::move(input);
         return;
     }
-    waiting.push_back({ {}, std::shared_ptr<QEvent>(event.clone()), target });
+    waiting.push_back({ {}, std::move(input), type, buttons, target });
 }

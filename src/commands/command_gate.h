@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -85,10 +86,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A command, or a piece of input to hand on to its target as the platform would.
+    // A command, or a piece of input to make anew and hand on to its target as the platform
+    // would.
     struct Waiting {
         std::function<void()> run;
-        std::shared_ptr<QEvent> input;
+        std::function<std::unique_ptr<QEvent>()> input;
+        QEvent::Type type = QEvent::None; // the input's
+        Qt::MouseButtons buttons; // held during a pointer's move
         QPointer<QObject> target;
     };
 
