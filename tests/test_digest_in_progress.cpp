@@ -506,7 +506,7 @@ void TestDigestInProgress::input_waits_in_its_order()
         QCryptographicHash::hash(digested.toUtf8(), QCryptographicHash::Sha256).toHex());
     QTRY_COMPARE(result_box(root), expected);
     QCOMPARE(info_line(root), "sha256 hash for input '" + digested + "'");
-    QCOMPARE(hashtext->toPlainText(), field);
+    QTRY_COMPARE(hashtext->toPlainText(), field);
 }
 
 QTEST_MAIN(TestDigestInProgress)
