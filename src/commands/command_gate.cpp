@@ -112,21 +112,10 @@ QWidget* widget_of(const QObject* window)
     return nullptr;
 }
 
-// Hands `event` on to `target` as the platform hands a key or a press to a window: a key first
-// as its ShortcutOverride to the object with the focus (a list that it closes, for instance).
-void hand_on(QObject* target, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        QKeyEvent shortcut_override(QEvent::ShortcutOverride, key->key(), key->modifiers(),
-            key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-            key->isAutoRepeat(), key->count());
-        shortcut_override.setTimestamp(key->timestamp());
-        if (QObject* focus = QGuiApplication::focusObject())
-            QCoreApplication::sendEvent(focus, &shortcut_override);
-    }
-    QCoreApplication::sendEvent(target, event);
-}
+// Hands `event` on to `target` as the platform hands it to a window. Qt sends a key that is not
+// the platform's as its ShortcutOverride first, to the control that gets it, as the platform's
+// own go (to a list that it closes, for instance).
+void hand_on(QObject* target, QEvent* event) { QCoreApplication::sendEvent(target, event); }
 
 } // namespace
 
@@ -148,7 +137,30 @@ bool HeldKeys::eventFilter(QObject*, QEvent* event)
         || (key->timestamp() != 0 && key->key() == released_key && key->timestamp() == released_at);
 }
 
-CommandGate::~CommandGate() { qApp->removeEventFilter(this); }
+namespace {
+
+// Enough for the keys of one pass of events, however slow the bridge's answers.
+constexpr std::size_t KEY_STAMPS = 64;
+
+} // namespace
+
+CommandGate::CommandGate() { be_first_filter(); }
+
+CommandGate::~CommandGate()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// The application's filters see an event latest installed first: here, ahead of the accessibility
+// bridge's, which may come later.
+void CommandGate::be_first_filter()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 void CommandGate::add_operation_button(
     QAbstractButton& button, std::function<void()> command, std::function<void()> during_digest)
@@ -193,10 +205,8 @@ void CommandGate::run_to_completion(const std::function<void()>& command)
 {
     running = true;
     const bool was_handing_on = std::exchange(handing_on, false);
-    // Installed anew for each command, so that it sees the input before every filter installed
-    // since, such as the accessibility bridge's.
-    qApp->removeEventFilter(this);
-    qApp->installEventFilter(this);
+    // Ahead of every filter installed since, such as the accessibility bridge's, for the input.
+    be_first_filter();
     DigestInProgress::set_input_held(true);
     if (before_each)
         before_each();
@@ -204,7 +214,6 @@ void CommandGate::run_to_completion(const std::function<void()>& command)
     if (after_each)
         after_each();
     DigestInProgress::set_input_held(false);
-    qApp->removeEventFilter(this);
     stopping = false;
     pointer_taken = false;
     handing_on = was_handing_on;
@@ -244,9 +253,42 @@ void CommandGate::run_next()
 
 bool CommandGate::eventFilter(QObject* watched, QEvent* event)
 {
+    restore_time_stamp(watched, event);
     if (!running || !DigestInProgress::running())
         return false;
     return take_input(watched, event);
+}
+
+// Once a screen reader listens, Qt's accessibility bridge takes each key the platform hands to a
+// window, tells the reader of it, and then posts a copy of it to the window, which has lost its
+// time stamp. HeldKeys tells a held key's repeats from new presses by the time stamp: without it,
+// a held Space pressed a button twice now and then. The gate sees each key before the bridge
+// and gives the copy the time stamp of the key it copies, in their order.
+void CommandGate::restore_time_stamp(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+        return;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->spontaneous()) {
+        key_stamps.push_back({ type, key->key(), key->nativeScanCode(), key->timestamp() });
+        if (key_stamps.size() > KEY_STAMPS)
+            key_stamps.pop_front();
+        return;
+    }
+    if (key->timestamp() != 0)
+        return;
+    // A copy: the bridge saw the key first, so from now on the gate goes ahead of it.
+    be_first_filter();
+    while (!key_stamps.empty()) {
+        const KeyStamp stamp = key_stamps.front();
+        key_stamps.pop_front();
+        if (stamp.type == type && stamp.key == key->key()
+            && stamp.scan_code == key->nativeScanCode()) {
+            key->setTimestamp(stamp.time);
+            return;
+        }
+    }
 }
 
 bool CommandGate::take_input(QObject* watched, QEvent* event)
@@ -255,7 +297,9 @@ bool CommandGate::take_input(QObject* watched, QEvent* event)
     // Its key waits, and is looked at as a shortcut once it is handed on.
     if (type == QEvent::ShortcutOverride)
         return true;
-    if (type == QEvent::Close && watched->isWindowType()) {
+    const bool top_level = watched->isWindowType()
+        || (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow());
+    if (type == QEvent::Close && top_level) {
         stop_digest();
         return false;
     }

@@ -45,8 +45,10 @@ private:
 // what waits.
 class CommandGate : public QObject {
 public:
-    using QObject::QObject;
+    CommandGate();
     ~CommandGate() override;
+    CommandGate(const CommandGate&) = delete;
+    CommandGate& operator=(const CommandGate&) = delete;
 
     // `button`'s click runs `command`; a held key clicks it once. With `during_digest`, a click
     // while a file is digested runs that at once instead, and so does a press of the pointer's
@@ -102,6 +104,8 @@ private:
     bool take_input(QObject* watched, QEvent* event);
     void hold(QObject* target, const QEvent& event);
     const std::function<void()>* at_once_under(QObject* window, const QEvent& event) const;
+    void restore_time_stamp(QObject* watched, QEvent* event);
+    void be_first_filter();
 
     bool running = false;
     bool handing_on = false; // while waiting input is handed on: its commands run at once
@@ -110,6 +114,15 @@ private:
     std::function<void()> before_each;
     std::function<void()> after_each;
     std::deque<Waiting> waiting;
+    // The keys the platform handed to a window, latest last: what the accessibility bridge's
+    // copies of them lack.
+    struct KeyStamp {
+        QEvent::Type type;
+        int key;
+        quint32 scan_code;
+        quint64 time;
+    };
+    std::deque<KeyStamp> key_stamps;
     // The buttons with something to do during a digest, and what.
     std::map<const QWidget*, std::function<void()>> at_once;
     HeldKeys held_keys;

@@ -41,8 +41,10 @@ public:
 
     void doAction(const QString& action) override
     {
+        // Posted, so that the call returns before the click runs what it runs, a dialog's own
+        // event loop for one.
         if (action == pressAction())
-            button()->click();
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(action);
     }

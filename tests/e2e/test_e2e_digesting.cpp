@@ -4,6 +4,8 @@
 // and "Stop", ends at once on "x", the window manager's close and a signal, and takes the user's
 // other clicks and keys once the digest has ended, in their order and as an idle window takes
 // them; a held key presses once.
+#include "accessibility.h"
+#include "compositors.h"
 #include "files.h"
 #include "kivo_on_x11.h"
 #include "processes.h"
@@ -88,6 +90,45 @@ bool start_long_digest(KivoOnX11& kivo, const QString& path)
         && QTest::qWaitFor([&] { return reading(kivo, path); }, WAIT_MS);
 }
 
+// The program on the X server with the accessibility bus of `session` turned on, as a screen
+// reader turns it on.
+class AccessibleKivo : public KivoProcess {
+public:
+    explicit AccessibleKivo(const SessionBus& session)
+        : KivoProcess({ "DISPLAY=" + qEnvironmentVariable("DISPLAY"),
+            "DBUS_SESSION_BUS_ADDRESS=" + session.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" })
+    {
+    }
+
+    qint64 pid() const { return process.processId(); }
+};
+
+// Chooses `path` as a screen reader's user does: "open", the file's name in the dialog, "Open".
+bool choose_over_the_bus(const AccessibilityBus& bus, qint64 pid, const QString& path)
+{
+    const auto open = bus.wait_for(pid, QStringLiteral("open"));
+    if (!open || !bus.press(*open))
+        return false;
+    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    if (!name_field || !bus.set_text(*name_field, path))
+        return false;
+    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    return accept && bus.press(*accept)
+        && bus.wait_for(pid, QStringLiteral("Kivo file"), Role::push_button).has_value();
+}
+
+// The notifications shown among `events`: each a sentence said once.
+int notifications_shown(const AccessibilityBus& bus, const AccessibilityEvents& events)
+{
+    int count = 0;
+    for (const AccessibilityEvent& event : events.heard)
+        count += event.kind == "StateChanged" && event.detail == "showing" && event.detail1 == 1
+                && bus.role_name(event.source) == "notification"
+            ? 1
+            : 0;
+    return count;
+}
+
 } // namespace
 
 class TestE2eDigesting : public QObject {
@@ -102,9 +143,14 @@ private slots:
     void progress_shows_while_digesting();
     void list_keys_that_waited();
     void held_space_presses_once();
+    void presses_in_their_order_by_every_way();
+    void spaced_presses_over_the_bus_each_run();
+    void held_space_presses_once_with_a_listener();
 
 private:
     XServer x_server;
+    QTemporaryDir bus_folder;
+    std::optional<SessionBus> session;
 };
 
 void TestE2eDigesting::initTestCase()
@@ -114,6 +160,7 @@ void TestE2eDigesting::initTestCase()
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(x_server.start(), qPrintable("Xvfb did not start: " + x_server.errors()));
     qputenv("DISPLAY", x_server.display().toLatin1());
+    QVERIFY2(!session.emplace(bus_folder.path()).address.isEmpty(), "no session bus");
 }
 
 void TestE2eDigesting::init()
@@ -324,6 +371,121 @@ void TestE2eDigesting::held_space_presses_once()
     const qint64 read = bytes_read(kivo.process.processId()) - before;
     QVERIFY2(read >= size && read < 2 * size,
         qPrintable(QStringLiteral("the file was read %1 times").arg(double(read) / size)));
+}
+
+// During a digest, "Z" typed into the input field, then "Kivo text" pressed over the
+// accessibility bus: once the digest has ended, the text digested is the one with "Z", as on an
+// idle window.
+void TestE2eDigesting::presses_in_their_order_by_every_way()
+{
+    const AccessibilityBus bus(session->address);
+    QVERIFY2(bus.connected(), "no accessibility bus");
+    QTemporaryDir folder;
+    // Seconds of sha256.
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 1 } << 32);
+    QVERIFY(!path.isEmpty());
+    AccessibleKivo kivo(*session);
+    const auto field = bus.wait_for(kivo.pid(), QStringLiteral("Text to digest"), Role::text);
+    QVERIFY2(field && bus.set_text(*field, QStringLiteral("abc")), "no text entered");
+    QVERIFY2(choose_over_the_bus(bus, kivo.pid(), path), "no file chosen");
+    const auto text_button
+        = bus.wait_for(kivo.pid(), QStringLiteral("Kivo text"), Role::push_button);
+    const auto file_button
+        = bus.wait_for(kivo.pid(), QStringLiteral("Kivo file"), Role::push_button);
+    QVERIFY(text_button && file_button);
+    // The keys go to the window under the pointer, and there to the input field.
+    QVERIFY(move_to(ORIGIN + PANEL) && xdo({ "key", "ctrl+End" }));
+    QVERIFY(bus.press(*file_button));
+    QVERIFY2(QTest::qWaitFor([&] { return has_open(kivo.pid(), path); }, WAIT_MS),
+        "the digest did not start");
+
+    QVERIFY(type(QStringLiteral("Z")));
+    QTest::qWait(300);
+    QVERIFY(bus.press(*text_button));
+    QVERIFY2(has_open(kivo.pid(), path), "the digest ended before both were pressed");
+    QVERIFY2(bus.wait_for(kivo.pid(), QStringLiteral("sha256 hash for input 'abcZ'")),
+        "\"abcZ\" was not digested");
+    const auto result = bus.wait_for(kivo.pid(), QStringLiteral("Result"), Role::text);
+    QVERIFY(result);
+    QCOMPARE(bus.text(*result).toLatin1(), reference_digest({ "rhash", "--sha256", "-" }, "abcZ"));
+    QCOMPARE(bus.text(*field), QStringLiteral("abcZ"));
+}
+
+// Twenty presses of "Kivo text" over the accessibility bus, 0.2 s apart, during a digest: each
+// runs once the digest has ended, and each result is said once.
+void TestE2eDigesting::spaced_presses_over_the_bus_each_run()
+{
+    const AccessibilityBus bus(session->address);
+    AccessibilityEvents events(bus, { "object:state-changed:showing" });
+    QVERIFY2(events.listening(), "no events from the accessibility bus");
+    QTemporaryDir folder;
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 1 } << 40);
+    QVERIFY(!path.isEmpty());
+    AccessibleKivo kivo(*session);
+    const auto field = bus.wait_for(kivo.pid(), QStringLiteral("Text to digest"), Role::text);
+    QVERIFY2(field && bus.set_text(*field, QStringLiteral("abc")), "no text entered");
+    QVERIFY2(choose_over_the_bus(bus, kivo.pid(), path), "no file chosen");
+    const auto text_button
+        = bus.wait_for(kivo.pid(), QStringLiteral("Kivo text"), Role::push_button);
+    const auto file_button
+        = bus.wait_for(kivo.pid(), QStringLiteral("Kivo file"), Role::push_button);
+    QVERIFY(text_button && file_button);
+    QVERIFY(bus.press(*file_button));
+    QVERIFY2(QTest::qWaitFor([&] { return has_open(kivo.pid(), path); }, WAIT_MS),
+        "the digest did not start");
+
+    constexpr int PRESSES = 20;
+    for (int press = 0; press < PRESSES; ++press) {
+        QVERIFY(bus.press(*text_button));
+        QTest::qWait(200);
+    }
+    QVERIFY2(has_open(kivo.pid(), path), "the digest ended before the presses");
+    events.heard.clear();
+    // A stop would forget the presses: the digest ends at the file's end instead, which comes at
+    // once as the file is cut short.
+    QVERIFY(QFile::resize(path, 0));
+    // The digest's end is said too, then each result. A name is read as its event arrives, by
+    // when the next sentence may have taken its place: the sentences are counted.
+    QTRY_COMPARE_WITH_TIMEOUT(notifications_shown(bus, events), PRESSES + 1, LONG_DIGEST_MS);
+    QTest::qWait(500); // where one more would come
+    QCOMPARE(notifications_shown(bus, events), PRESSES + 1);
+}
+
+// As held_space_presses_once, with a client listening on the accessibility bus as Orca does, for
+// three holds.
+void TestE2eDigesting::held_space_presses_once_with_a_listener()
+{
+    const AccessibilityBus bus(session->address);
+    AccessibilityEvents events(bus, { "object:state-changed:showing", "object:text-caret-moved" });
+    QVERIFY2(events.listening(), "no events from the accessibility bus");
+    QTemporaryDir folder;
+    // A quarter of a second of sha256 here, so that repeats come during a digest and between two.
+    constexpr qint64 size = qint64 { 1 } << 28;
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), size);
+    QVERIFY(!path.isEmpty());
+    AccessibleKivo kivo(*session);
+    QVERIFY2(choose_over_the_bus(bus, kivo.pid(), path), "no file chosen");
+    // The focus on "Kivo file", and the keyboard on the window under the pointer.
+    const auto file_button
+        = bus.wait_for(kivo.pid(), QStringLiteral("Kivo file"), Role::push_button);
+    QVERIFY(file_button && bus.focus(*file_button) && move_to(ORIGIN + PANEL));
+    QTest::qWait(300);
+    for (int hold = 1; hold <= 3; ++hold) {
+        const qint64 before = bytes_read(kivo.pid());
+        QVERIFY(before >= 0);
+        QVERIFY(xdo({ "keydown", "space" }));
+        QTest::qWait(1500);
+        QVERIFY(xdo({ "keyup", "space" }));
+        QTest::qWait(300);
+        QVERIFY2(QTest::qWaitFor([&] { return !has_open(kivo.pid(), path); }, LONG_DIGEST_MS),
+            "the digest did not end");
+        QTest::qWait(300);
+        const qint64 read = bytes_read(kivo.pid()) - before;
+        QVERIFY2(read >= size && read < 2 * size,
+            qPrintable(QStringLiteral("hold %1: the file was read %2 times")
+                           .arg(hold)
+                           .arg(double(read) / size)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2eDigesting)

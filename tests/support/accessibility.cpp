@@ -124,6 +124,14 @@ QString AccessibilityBus::action_name(const Accessible& control, int index) cons
     return reply.arguments().constFirst().toString();
 }
 
+bool AccessibilityBus::focus(const Accessible& control) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GrabFocus"));
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().toBool();
+}
+
 bool AccessibilityBus::set_text(const Accessible& control, const QString& text) const
 {
     const QDBusMessage reply = call(*bus, control.service, control.path,

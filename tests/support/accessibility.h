@@ -46,6 +46,8 @@ public:
     bool press(const Accessible& control) const;
     // The name of the control's action at `index`, as a screen reader lists it ("Press").
     QString action_name(const Accessible& control, int index) const;
+    // Gives the control the keyboard focus, as a screen reader moves it.
+    bool focus(const Accessible& control) const;
     // Replaces the text of an editable control, as a screen reader's user enters it.
     bool set_text(const Accessible& control, const QString& text) const;
     // The control's place in its window's coordinates.
