@@ -23,6 +23,7 @@ struct Accessible {
 // AT-SPI's roles (ATSPI_ROLE_*) of the controls the tests look for by name and role.
 enum class Role : uint {
     any = 0,
+    progress_bar = 42,
     push_button = 43,
     text = 61, // an editable text field
 };
@@ -39,7 +40,7 @@ public:
     bool connected() const { return bus.has_value() && bus->isConnected(); }
     // The control named `name` in the program with process id `pid`, once it shows there
     // (bounded by WAIT_MS); with a `role`, the first so named that has it, such as the button
-    // "Open" of the window "Open".
+    // "Open" of the window "Open". A null `name` takes any name.
     std::optional<Accessible> wait_for(
         qint64 pid, const QString& name, Role role = Role::any) const;
     // Runs the control's first action, "Press" for a button.
@@ -59,6 +60,10 @@ public:
     QString text(const Accessible& control) const;
     // Whether the control's state set holds AT-SPI's busy state, asked of the program now.
     bool busy(const Accessible& control) const;
+    // Whether the control is on the screen now (AT-SPI's showing state).
+    bool showing(const Accessible& control) const;
+    // The value of a control that has one, such as a progress bar's.
+    std::optional<double> value(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
