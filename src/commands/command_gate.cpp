@@ -254,41 +254,57 @@ void CommandGate::run_next()
 bool CommandGate::eventFilter(QObject* watched, QEvent* event)
 {
     restore_time_stamp(watched, event);
-    if (!running || !DigestInProgress::running())
-        return false;
-    return take_input(watched, event);
+    if (running && DigestInProgress::running() && take_input(watched, event))
+        return true;
+    remember_time_stamp(watched, event);
+    return false;
 }
+
+namespace {
+
+// A key that the platform handed to a window.
+const QKeyEvent* platform_key(const QObject* watched, const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+        return nullptr;
+    return static_cast<const QKeyEvent*>(event);
+}
+
+} // namespace
 
 // Once a screen reader listens, Qt's accessibility bridge takes each key the platform hands to a
 // window, tells the reader of it, and then posts a copy of it to the window, which has lost its
 // time stamp. HeldKeys tells a held key's repeats from new presses by the time stamp: without it,
-// a held Space pressed a button twice now and then. The gate sees each key before the bridge
-// and gives the copy the time stamp of the key it copies, in their order.
-void CommandGate::restore_time_stamp(QObject* watched, QEvent* event)
+// a held Space pressed a button twice now and then. The gate sees each key before the bridge,
+// and gives each copy the time stamp of the key it copies, in their order.
+void CommandGate::remember_time_stamp(const QObject* watched, const QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+    const QKeyEvent* key = platform_key(watched, event);
+    if (!key || !event->spontaneous())
         return;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (event->spontaneous()) {
-        key_stamps.push_back({ type, key->key(), key->nativeScanCode(), key->timestamp() });
-        if (key_stamps.size() > KEY_STAMPS)
-            key_stamps.pop_front();
+    key_stamps.push_back({ event->type(), key->key(), key->nativeScanCode(), key->timestamp() });
+    if (key_stamps.size() > KEY_STAMPS)
+        key_stamps.pop_front();
+}
+
+void CommandGate::restore_time_stamp(const QObject* watched, QEvent* event)
+{
+    const QKeyEvent* key = platform_key(watched, event);
+    if (!key || event->spontaneous() || key->timestamp() != 0)
         return;
-    }
-    if (key->timestamp() != 0)
-        return;
-    // A copy: the bridge saw the key first, so from now on the gate goes ahead of it.
-    be_first_filter();
     while (!key_stamps.empty()) {
         const KeyStamp stamp = key_stamps.front();
         key_stamps.pop_front();
-        if (stamp.type == type && stamp.key == key->key()
+        if (stamp.type == event->type() && stamp.key == key->key()
             && stamp.scan_code == key->nativeScanCode()) {
-            key->setTimestamp(stamp.time);
+            static_cast<QKeyEvent*>(event)->setTimestamp(stamp.time);
             return;
         }
     }
+    // The bridge saw the original first: it installed its filter since. From now on the gate
+    // goes ahead of it again.
+    be_first_filter();
 }
 
 bool CommandGate::take_input(QObject* watched, QEvent* event)

@@ -104,7 +104,8 @@ private:
     bool take_input(QObject* watched, QEvent* event);
     void hold(QObject* target, const QEvent& event);
     const std::function<void()>* at_once_under(QObject* window, const QEvent& event) const;
-    void restore_time_stamp(QObject* watched, QEvent* event);
+    void remember_time_stamp(const QObject* watched, const QEvent* event);
+    void restore_time_stamp(const QObject* watched, QEvent* event);
     void be_first_filter();
 
     bool running = false;

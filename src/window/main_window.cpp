@@ -151,7 +151,7 @@ MainWindow::MainWindow()
         QAccessible::installFactory(window_accessible);
         return true;
     }();
-    press_push_buttons_at_once();
+    press_push_buttons_once_each();
     setObjectName(QStringLiteral("root"));
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));

@@ -6,8 +6,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
+
+// As long as Qt's own press takes to click: time enough for the answer to reach the bus before
+// a click that ends the program.
+constexpr std::chrono::milliseconds CLICK_DELAY { 100 };
 
 class PushButtonAccessible : public QAccessibleWidget {
 public:
@@ -41,10 +48,10 @@ public:
 
     void doAction(const QString& action) override
     {
-        // Posted, so that the call returns before the click runs what it runs, a dialog's own
-        // event loop for one.
+        // Later, so that the call and its answer are done before the click runs what it runs
+        // (a dialog's own event loop, the end of the program); each press on a timer of its own.
         if (action == pressAction())
-            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+            QTimer::singleShot(CLICK_DELAY, button(), &QAbstractButton::click);
         else
             QAccessibleWidget::doAction(action);
     }
@@ -65,7 +72,7 @@ QAccessibleInterface* push_button_accessible(const QString& class_name, QObject*
 
 } // namespace
 
-void press_push_buttons_at_once()
+void press_push_buttons_once_each()
 {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(push_button_accessible);
