@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
+
 namespace {
 
 // The keys that press a button or the result box.
@@ -139,8 +141,11 @@ bool HeldKeys::eventFilter(QObject*, QEvent* event)
 
 namespace {
 
-// Enough for the keys of one pass of events, however slow the bridge's answers.
-constexpr std::size_t KEY_STAMPS = 64;
+// The bridge posts its copy once the screen reader has answered, or after its 100 ms timeout: a
+// key remembered longer than this has no copy coming, as when no screen reader listens.
+constexpr std::chrono::milliseconds KEY_STAMP_LIFETIME { 2000 };
+// And at most this many, however fast the keys come.
+constexpr std::size_t KEY_STAMPS = 1024;
 
 } // namespace
 
@@ -283,8 +288,11 @@ void CommandGate::remember_time_stamp(const QObject* watched, const QEvent* even
     const QKeyEvent* key = platform_key(watched, event);
     if (!key || !event->spontaneous())
         return;
-    key_stamps.push_back({ event->type(), key->key(), key->nativeScanCode(), key->timestamp() });
-    if (key_stamps.size() > KEY_STAMPS)
+    const auto now = std::chrono::steady_clock::now();
+    key_stamps.push_back(
+        { event->type(), key->key(), key->nativeScanCode(), key->timestamp(), now });
+    while (
+        key_stamps.size() > KEY_STAMPS || now - key_stamps.front().remembered > KEY_STAMP_LIFETIME)
         key_stamps.pop_front();
 }
 
@@ -293,9 +301,12 @@ void CommandGate::restore_time_stamp(const QObject* watched, QEvent* event)
     const QKeyEvent* key = platform_key(watched, event);
     if (!key || event->spontaneous() || key->timestamp() != 0)
         return;
+    const auto now = std::chrono::steady_clock::now();
     while (!key_stamps.empty()) {
         const KeyStamp stamp = key_stamps.front();
         key_stamps.pop_front();
+        if (now - stamp.remembered > KEY_STAMP_LIFETIME)
+            continue;
         if (stamp.type == event->type() && stamp.key == key->key()
             && stamp.scan_code == key->nativeScanCode()) {
             static_cast<QKeyEvent*>(event)->setTimestamp(stamp.time);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -122,6 +123,7 @@ private:
         int key;
         quint32 scan_code;
         quint64 time;
+        std::chrono::steady_clock::time_point remembered;
     };
     std::deque<KeyStamp> key_stamps;
     // The buttons with something to do during a digest, and what.
