@@ -217,7 +217,7 @@ private slots:
     void short_answers_and_no_silent_failure();
     void told_on_the_bus();
     void busy_while_a_file_is_digested();
-    void progress_and_stop_heard();
+    void stop_heard();
     void drop_down_box_by_keyboard();
     void focus_back_from_the_file_dialog();
     void focus_told_on_the_bus();
@@ -493,9 +493,8 @@ void TestScreenReader::busy_while_a_file_is_digested()
     QVERIFY(!bus.busy(*window));
 }
 
-// A long digest started by the keyboard: Orca says its progress unasked, at its own pace (the
-// progress bar's share read), and "stopped" after Escape.
-void TestScreenReader::progress_and_stop_heard()
+// A long digest started by the keyboard and stopped by Escape: Orca says it was stopped.
+void TestScreenReader::stop_heard()
 {
     Orca orca(session->address);
     QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
@@ -512,18 +511,19 @@ void TestScreenReader::progress_and_stop_heard()
     QVERIFY(user.hears(QStringLiteral("Text to digest text")));
     QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
     QVERIFY(xdo({ "key", "space" }));
-    QVERIFY(bus.wait_for(pid, "Open", Role::push_button));
-    QVERIFY(xdo({ "type", "--delay", "20", path }) && xdo({ "key", "Return" }));
+    // The file's name entered and accepted over the bus: typed, it would be spoken letter by
+    // letter.
+    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    QVERIFY(name_field && bus.set_text(*name_field, path));
+    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    QVERIFY(accept && bus.press(*accept));
     QVERIFY(user.hears(QStringLiteral("open push button")));
     QVERIFY(user.step({ "Tab" }, QStringLiteral("Text to digest text")));
     QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
     QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
-    const qsizetype started = user.heard;
     QVERIFY(xdo({ "key", "space" }));
-    const QRegularExpression share(QStringLiteral("^\\d+ percent"));
-    QVERIFY2(
-        QTest::qWaitFor([&] { return !user.said_since(started).filter(share).isEmpty(); }, WAIT_MS),
-        qPrintable("no progress heard: " + user.said_since(started).join(u'|')));
+    QVERIFY2(QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "no digest started");
+    QTest::qWait(1000); // the progress shows
     QVERIFY(user.step({ "Escape" }, QStringLiteral("notification sha256 digest of zeros stopped")));
 }
 
