@@ -178,6 +178,7 @@ private slots:
     void held_key_presses_once();
     void input_waits_in_its_order_data();
     void input_waits_in_its_order();
+    void escape_stops_and_forgets();
 };
 
 void TestDigestInProgress::initTestCase() { configure_application(); }
@@ -461,15 +462,18 @@ void TestDigestInProgress::input_waits_in_its_order_data()
     // pointer ("click") and presses through the accessibility bus ("press"): once the digest has
     // ended, each has its effect in the order it was made, as on an idle window.
     QTest::newRow("key, then a screen reader's press")
-        << QStringList { "key Z", "press btn" } << "typedZ" << "typedZ";
+        << QStringList { "key Z", "press btn" } << "typedZ"
+        << "typedZ";
     QTest::newRow("a screen reader's press, then a key")
-        << QStringList { "press btn", "key Z" } << "typed" << "typedZ";
+        << QStringList { "press btn", "key Z" } << "typed"
+        << "typedZ";
     QTest::newRow("a click, then a key") << QStringList { "click btn", "key Y" } << "typed"
                                          << "typedY";
-    QTest::newRow("key, click, key")
-        << QStringList { "key A", "click btn", "key B" } << "typedA" << "typedAB";
+    QTest::newRow("key, click, key") << QStringList { "key A", "click btn", "key B" } << "typedA"
+                                     << "typedAB";
     QTest::newRow("click on the result box, then a key, then a press")
-        << QStringList { "click hashedresultbox", "key C", "press btn" } << "typedC" << "typedC";
+        << QStringList { "click hashedresultbox", "key C", "press btn" } << "typedC"
+        << "typedC";
 }
 
 // The input is sent through the platform's interface, as the platform hands it to the program.
@@ -507,6 +511,33 @@ void TestDigestInProgress::input_waits_in_its_order()
     QTRY_COMPARE(result_box(root), expected);
     QCOMPARE(info_line(root), "sha256 hash for input '" + digested + "'");
     QTRY_COMPARE(hashtext->toPlainText(), field);
+}
+
+// Escape during a digest stops it: no digest shows, the info line says so, and a key and a press
+// made before it are forgotten.
+void TestDigestInProgress::escape_stops_and_forgets()
+{
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = zero_file(folder.filePath("zeros"), LARGE_FILE_BYTES);
+    QVERIFY(!path.isEmpty());
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    hashtext->setPlainText("typed");
+    hashtext->moveCursor(QTextCursor::End);
+    QVERIFY(drop_file(root, path));
+    inside_next_digest(root, [&] {
+        QTest::keyClick(root.windowHandle(), 'Z');
+        press(root, "btn");
+        QTest::keyClick(root.windowHandle(), Qt::Key_Escape);
+    });
+    press(root, "btnhashfile");
+    QCOMPARE(info_line(root), QStringLiteral("sha256 digest of zeros stopped"));
+    QTest::qWait(50); // where a forgotten command would run
+    QCOMPARE(result_box(root), QStringLiteral(" "));
+    QCOMPARE(hashtext->toPlainText(), QStringLiteral("typed"));
+    QCOMPARE(control<QPushButton>(root, "btnhashfile")->text(), QStringLiteral("Kivo file"));
+    QVERIFY(!control<QLabel>(root, "progressline")->isVisible());
 }
 
 QTEST_MAIN(TestDigestInProgress)
