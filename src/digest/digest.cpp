@@ -142,7 +142,7 @@ DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm)
 }
 
 DigestResult hash_descriptor(
-    int fd, const Algorithm& algorithm, const AfterRead& after_read, std::stop_token stop)
+    int fd, const Algorithm& algorithm, const AfterRead& after_read, const std::stop_token& stop)
 {
     const std::size_t block = algorithm.block_bytes;
     // A whole number of blocks, so that a full read leaves no piece behind.
@@ -191,7 +191,7 @@ DigestResult hash_descriptor(
 }
 
 DigestResult hash_file_chunks(const std::string& filename, const Algorithm& algorithm,
-    const AfterRead& after_read, std::stop_token stop)
+    const AfterRead& after_read, const std::stop_token& stop)
 {
     // O_NONBLOCK keeps the open itself from waiting, as it would on a FIFO with no writer.
     const FileDescriptor file(
@@ -212,7 +212,7 @@ DigestResult hash_file_chunks(const std::string& filename, const Algorithm& algo
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return { {}, last_error() };
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    DigestResult result = hash_descriptor(file.get(), algorithm, after_read, std::move(stop));
+    DigestResult result = hash_descriptor(file.get(), algorithm, after_read, stop);
     if (!result)
         return result;
 

@@ -50,9 +50,9 @@ using AfterRead = std::function<void(std::uint64_t bytes_read)>;
 // stop requested through `stop` ends the digest after the read under way, as
 // DigestError::stopped, with the file closed.
 DigestResult hash_file_chunks(const std::string& filename, const Algorithm& algorithm,
-    const AfterRead& after_read = {}, std::stop_token stop = {});
+    const AfterRead& after_read = {}, const std::stop_token& stop = {});
 
 // The same streaming digest of what remains to be read from the open descriptor `fd`, which the
 // caller keeps and closes.
 DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read = {},
-    std::stop_token stop = {});
+    const std::stop_token& stop = {});
