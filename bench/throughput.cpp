@@ -5,10 +5,12 @@
 // while it reads. Prints the median throughput of each and fails loudly when any two digests
 // differ.
 #include "commands/digest_in_progress.h"
+#include "commands/result_display.h"
 #include "digest/algorithms.h"
 #include "digest/digest.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <openssl/evp.h>
 
@@ -34,6 +36,25 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Takes what a file digest shows, as the window does, and keeps the last progress line.
+class DiscardingDisplay : public ResultDisplay {
+public:
+    void set_result_text(const QString&) override { }
+    void set_info_line(const QString&) override { }
+    void set_path_line(const QString&) override { }
+    void show_progress(const QString& line, std::optional<int>) override { last_line = line; }
+
+    QString last_line;
+};
+
+std::optional<std::uint64_t> size_of(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
 
 struct Contender {
     std::string name;
@@ -212,9 +233,16 @@ int main(int argc, char* argv[])
                 } },
             { "events",
                 [&]() -> std::optional<std::string> {
-                    DigestInProgress in_progress;
+                    // As "Kivo file" runs it: its progress made and told, a stop looked at.
+                    DiscardingDisplay display;
+                    DigestInProgress in_progress(display,
+                        QString::fromLatin1(
+                            algorithm.name.data(), qsizetype(algorithm.name.size())),
+                        QString::fromStdString(path), size_of(path));
                     DigestResult result = hash_file_chunks(
-                        path, algorithm, [&](std::uint64_t) { in_progress.after_read(); });
+                        path, algorithm,
+                        [&](std::uint64_t bytes_read) { in_progress.after_read(bytes_read); },
+                        in_progress.stop_token());
                     if (!result)
                         return std::nullopt;
                     return result.digest;

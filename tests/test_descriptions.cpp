@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the info line and the path line say: cuts by code point, then line feeds removed.
 #include "rules/descriptions.h"
+#include "rules/read_progress.h"
 
 #include <QTest>
 
@@ -18,6 +19,9 @@ private slots:
     void spoken_digests();
     void failure_messages_data();
     void failure_messages();
+    void progress_lines_data();
+    void progress_lines();
+    void stopped_messages();
 };
 
 void TestDescriptions::shorten_data()
@@ -171,6 +175,69 @@ void TestDescriptions::failure_messages()
     QCOMPARE(library_failed ? digest_failure_message(path, reason)
                             : unreadable_file_message(path, reason),
         expected);
+}
+
+using Total = std::optional<std::uint64_t>;
+
+void TestDescriptions::progress_lines_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<quint64>("read");
+    QTest::addColumn<Total>("total");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("percent"); // -1: none
+    constexpr std::uint64_t GiB8 = std::uint64_t { 8 } << 30;
+    QTest::newRow("an 8 GiB file, a third read")
+        << "/home/u/big.img" << quint64(GiB8 * 37 / 100 + 1) << Total(GiB8) << 19.25
+        << QString::fromUtf8("sha3_512 of big.img: 37 % · 3.2 of 8.6 GB · 165 MB/s · 33 s left")
+        << 37;
+    QTest::newRow("nothing read yet")
+        << "/big.img" << quint64(0) << Total(GiB8) << 0.0
+        << QString::fromUtf8("sha3_512 of big.img: 0 % · 0.0 of 8.6 GB") << 0;
+    QTest::newRow("slow stick, minutes left")
+        << "/media/usb/d.iso" << quint64(100'000'000) << Total(4'000'000'000) << 50.0
+        << QString::fromUtf8("sha3_512 of d.iso: 2 % · 0.1 of 4.0 GB · 2.0 MB/s · 33 min left")
+        << 2;
+    QTest::newRow("hours left")
+        << "/n/x" << quint64(1'000'000) << Total(50'000'000'000) << 10.0
+        << QString::fromUtf8("sha3_512 of x: 0 % · 0.0 of 50.0 GB · 100 kB/s · 138 h 54 min left")
+        << 0;
+    QTest::newRow("size unknown, a device")
+        << "/dev/sda" << quint64(3'000'000'000) << Total() << 20.0
+        << QString::fromUtf8("sha3_512 of sda: 3.0 GB · 150 MB/s") << -1;
+    QTest::newRow("grown past its size")
+        << "/var/log/grows" << quint64(2'000'000) << Total(1'000'000) << 1.0
+        << QString::fromUtf8("sha3_512 of grows: 2.0 MB · 2.0 MB/s") << -1;
+    QTest::newRow("all read, the last second")
+        << "/f" << quint64(999'999'999) << Total(1'000'000'000) << 4.0
+        << QString::fromUtf8("sha3_512 of f: 99 % · 1.0 of 1.0 GB · 250 MB/s · 1 s left") << 99;
+    QTest::newRow("long name cut to fit")
+        << "/" + QString(80, u'n') << quint64(500) << Total(1000) << 1.0
+        << QString::fromUtf8("sha3_512 of ") + QString(9, u'n')
+            + QString::fromUtf8("...: 50 % · 0.5 of 1.0 kB · 500 B/s · 1 s left")
+        << 50;
+}
+
+void TestDescriptions::progress_lines()
+{
+    QFETCH(QString, path);
+    QFETCH(quint64, read);
+    QFETCH(Total, total);
+    QFETCH(double, seconds);
+    QFETCH(QString, expected);
+    QFETCH(int, percent);
+    const ReadProgress progress { read, total, seconds };
+    QCOMPARE(progress_line("sha3_512", path, progress), expected);
+    QCOMPARE(percent_read(progress).value_or(-1), percent);
+}
+
+void TestDescriptions::stopped_messages()
+{
+    QCOMPARE(stopped_message("sha3_512", "/home/u/big.img"),
+        QStringLiteral("sha3_512 digest of big.img stopped"));
+    const QString cut = stopped_message("md5", "/" + QString(80, u'n'));
+    QCOMPARE(cut, "md5 digest of " + QString(38, u'n') + "... stopped");
 }
 
 QTEST_GUILESS_MAIN(TestDescriptions)

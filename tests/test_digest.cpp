@@ -98,6 +98,8 @@ private slots:
     void read_failing_part_way();
     void file_changed_while_read_data();
     void file_changed_while_read();
+    void stopped_part_way_data();
+    void stopped_part_way();
     void descriptors_are_released();
 };
 
@@ -400,6 +402,47 @@ void TestDigest::file_changed_while_read()
         QVERIFY(result.digest.empty());
     } else {
         QVERIFY(result);
+        QCOMPARE(text_of(result), text_digest(bytes, "sha256"));
+    }
+}
+
+void TestDigest::stopped_part_way_data()
+{
+    QTest::addColumn<int>("stop_after");
+    QTest::addColumn<bool>("stopped");
+    // A stop after the read that brings the last bytes still stops: the digest is not yet made.
+    QTest::newRow("after the first read") << 1 << true;
+    QTest::newRow("after the last read") << 4 << true;
+    QTest::newRow("never asked") << 0 << false;
+}
+
+// A 1 MiB file, read in four pieces; the stop is asked for in the callback after one of them.
+void TestDigest::stopped_part_way()
+{
+    QFETCH(int, stop_after);
+    QFETCH(bool, stopped);
+    QTemporaryDir folder;
+    const QByteArray bytes = pattern(1 << 20);
+    const QString path = folder.filePath("pattern");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    std::stop_source stop;
+    int reads = 0;
+    const int before = open_descriptors();
+    const DigestResult result = hash_file_chunks(
+        QFile::encodeName(path).toStdString(), named("sha256"),
+        [&](std::uint64_t) {
+            if (++reads == stop_after)
+                stop.request_stop();
+        },
+        stop.get_token());
+    QCOMPARE(open_descriptors(), before);
+    if (stopped) {
+        QCOMPARE(reads, stop_after);
+        QCOMPARE(result.error, std::error_code(DigestError::stopped));
+        QVERIFY(result.digest.empty());
+    } else {
         QCOMPARE(text_of(result), text_digest(bytes, "sha256"));
     }
 }

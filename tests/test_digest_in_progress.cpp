@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,9 @@ private slots:
     void keys_that_close_the_list_end_there();
     void held_key_presses_once_data();
     void held_key_presses_once();
+    void input_waits_in_its_order_data();
+    void input_waits_in_its_order();
+    void escape_stops_and_forgets();
 };
 
 void TestDigestInProgress::initTestCase() { configure_application(); }
@@ -263,17 +267,16 @@ void TestDigestInProgress::commands_wait_for_the_digest_data()
                                << text_info << false;
     QTest::newRow("?") << QByteArrayList { "other_button" } << QStringList { ZEROS, about_text() }
                        << QString() << false;
-    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList { ZEROS } << file_info
-                       << true;
-    QTest::newRow("Kivo file twice, one digest after another")
-        << QByteArrayList { "btnhashfile", "btnhashfile" } << QStringList { ZEROS, ZEROS, ZEROS }
-        << file_info << false;
-    QTest::newRow("Kivo file then Kivo text")
-        << QByteArrayList { "btnhashfile", "btn" } << QStringList { ZEROS, ZEROS, typed }
-        << text_info << false;
-    QTest::newRow("Kivo text then Kivo file")
-        << QByteArrayList { "btn", "btnhashfile" } << QStringList { ZEROS, typed, ZEROS }
-        << file_info << false;
+    // "x" closes at once, and the digest stops on the way; "Kivo file" reads "Stop" meanwhile. A
+    // stop forgets what was pressed before it, and after it while the digest came to its end.
+    const QString stopped = QStringLiteral("sha256 digest of zeros stopped");
+    QTest::newRow("x") << QByteArrayList { "close_button" } << QStringList {} << stopped << true;
+    QTest::newRow("Kivo file, which reads Stop")
+        << QByteArrayList { "btnhashfile" } << QStringList {} << stopped << false;
+    QTest::newRow("Stop then Kivo text")
+        << QByteArrayList { "btnhashfile", "btn" } << QStringList {} << stopped << false;
+    QTest::newRow("Kivo text then Stop")
+        << QByteArrayList { "btn", "btnhashfile" } << QStringList {} << stopped << false;
     QTest::newRow("? then Kivo text")
         << QByteArrayList { "other_button", "btn" } << QStringList { ZEROS, about_text(), typed }
         << text_info << false;
@@ -281,7 +284,7 @@ void TestDigestInProgress::commands_wait_for_the_digest_data()
         << QByteArrayList { "btn", "other_button" } << QStringList { ZEROS, typed, about_text() }
         << QString() << false;
     QTest::newRow("x then Kivo text, which no longer runs")
-        << QByteArrayList { "close_button", "btn" } << QStringList { ZEROS } << file_info << true;
+        << QByteArrayList { "close_button", "btn" } << QStringList {} << stopped << true;
 }
 
 // Each command runs alone and to its end: no result shows while a digest is still in progress
@@ -312,7 +315,7 @@ void TestDigestInProgress::commands_wait_for_the_digest()
         for (const QByteArray& button : buttons)
             press(root, button);
         // Not one has run yet.
-        pressed_inside = shown.isEmpty() && root.isVisible();
+        pressed_inside = shown.isEmpty();
     });
 
     press(root, "btnhashfile");
@@ -326,8 +329,8 @@ void TestDigestInProgress::commands_wait_for_the_digest()
     QCOMPARE(root.isVisible(), !closed);
 }
 
-// "open" pressed during a digest opens its dialog once the digests pressed before it have
-// ended, without the busy cursor; the file it chooses is never named for the digest of another.
+// "open" pressed during a digest opens its dialog once the digest has ended, without the busy
+// cursor; the file it chooses is never named for the digest of another.
 void TestDigestInProgress::open_waits_for_the_digest()
 {
     const QTemporaryDir folder(SHORT_FOLDER);
@@ -341,16 +344,16 @@ void TestDigestInProgress::open_waits_for_the_digest()
     QStringList infos;
     connect(control<QPlainTextEdit>(root, "hashedresultbox"), &QPlainTextEdit::textChanged, this,
         [&] { infos << result_box(root); });
-    inside_next_digest(root, [&] {
-        press(root, "btnhashfile");
-        press(root, "btnopenfile");
-        press(root, "btnhashfile");
-    });
+    inside_next_digest(root, [&] { press(root, "btnopenfile"); });
     DialogSeen dialog;
     choose_in_next_dialog(root, second, first, dialog);
 
     press(root, "btnhashfile");
-    QTRY_COMPARE(infos, (QStringList { SHA256_ABC, SHA256_ABC, SHA256_EMPTY }));
+    QTRY_VERIFY(dialog.shown);
+    QCOMPARE(infos, QStringList { SHA256_ABC });
+    QCOMPARE(info_line(root), "sha256 hash for file " + first);
+    press(root, "btnhashfile");
+    QTRY_COMPARE(infos, (QStringList { SHA256_ABC, SHA256_EMPTY }));
     QVERIFY(dialog.shown);
     QVERIFY(!dialog.while_digesting);
     QVERIFY(!dialog.busy_cursor);
@@ -448,6 +451,93 @@ void TestDigestInProgress::window_busy_while_digesting()
     // SHA-256 of "abc", FIPS 180-2, appendix B.1.
     QCOMPARE(result_box(root),
         QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+}
+
+void TestDigestInProgress::input_waits_in_its_order_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("digested"); // the text "Kivo text" digested last
+    QTest::addColumn<QString>("field");
+    // While "Kivo file" digests, keys typed into the input field ("key"), clicks made with the
+    // pointer ("click") and presses through the accessibility bus ("press"): once the digest has
+    // ended, each has its effect in the order it was made, as on an idle window.
+    QTest::newRow("key, then a screen reader's press")
+        << QStringList { "key Z", "press btn" } << "typedZ"
+        << "typedZ";
+    QTest::newRow("a screen reader's press, then a key")
+        << QStringList { "press btn", "key Z" } << "typed"
+        << "typedZ";
+    QTest::newRow("a click, then a key") << QStringList { "click btn", "key Y" } << "typed"
+                                         << "typedY";
+    QTest::newRow("key, click, key") << QStringList { "key A", "click btn", "key B" } << "typedA"
+                                     << "typedAB";
+    QTest::newRow("click on the result box, then a key, then a press")
+        << QStringList { "click hashedresultbox", "key C", "press btn" } << "typedC"
+        << "typedC";
+}
+
+// The input is sent through the platform's interface, as the platform hands it to the program.
+void TestDigestInProgress::input_waits_in_its_order()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, digested);
+    QFETCH(QString, field);
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = zero_file(folder.filePath("zeros"), LARGE_FILE_BYTES);
+    QVERIFY(!path.isEmpty());
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    hashtext->setPlainText("typed");
+    hashtext->moveCursor(QTextCursor::End);
+    QVERIFY(drop_file(root, path));
+    bool ran_inside = false;
+    inside_next_digest(root, [&] {
+        for (const QString& step : steps) {
+            const QString what = step.section(u' ', 1);
+            if (step.startsWith("key "))
+                QTest::keyClick(root.windowHandle(), what.at(0).toLatin1());
+            else if (step.startsWith("click "))
+                click(control(root, what.toLatin1().constData()));
+            else
+                press(root, what.toLatin1());
+        }
+        ran_inside = hashtext->toPlainText() != "typed" || result_box(root) != " ";
+    });
+    press(root, "btnhashfile");
+    QVERIFY(!ran_inside);
+    const QString expected = QString::fromLatin1(
+        QCryptographicHash::hash(digested.toUtf8(), QCryptographicHash::Sha256).toHex());
+    QTRY_COMPARE(result_box(root), expected);
+    QCOMPARE(info_line(root), "sha256 hash for input '" + digested + "'");
+    QTRY_COMPARE(hashtext->toPlainText(), field);
+}
+
+// Escape during a digest stops it: no digest shows, the info line says so, and a key and a press
+// made before it are forgotten.
+void TestDigestInProgress::escape_stops_and_forgets()
+{
+    const QTemporaryDir folder(SHORT_FOLDER);
+    const QString path = zero_file(folder.filePath("zeros"), LARGE_FILE_BYTES);
+    QVERIFY(!path.isEmpty());
+    MainWindow root;
+    QVERIFY(show_active(root));
+    auto* hashtext = control<QPlainTextEdit>(root, "hashtext");
+    hashtext->setPlainText("typed");
+    hashtext->moveCursor(QTextCursor::End);
+    QVERIFY(drop_file(root, path));
+    inside_next_digest(root, [&] {
+        QTest::keyClick(root.windowHandle(), 'Z');
+        press(root, "btn");
+        QTest::keyClick(root.windowHandle(), Qt::Key_Escape);
+    });
+    press(root, "btnhashfile");
+    QCOMPARE(info_line(root), QStringLiteral("sha256 digest of zeros stopped"));
+    QTest::qWait(50); // where a forgotten command would run
+    QCOMPARE(result_box(root), QStringLiteral(" "));
+    QCOMPARE(hashtext->toPlainText(), QStringLiteral("typed"));
+    QCOMPARE(control<QPushButton>(root, "btnhashfile")->text(), QStringLiteral("Kivo file"));
+    QVERIFY(!control<QLabel>(root, "progressline")->isVisible());
 }
 
 QTEST_MAIN(TestDigestInProgress)

@@ -185,7 +185,7 @@ void TestMainWindow::later_controls_lie_above_earlier_ones()
         QStringList({ "title_bar", "window", "btndummy1", "btndummy2", "btndummy3", "btndummy4",
             "btndummy5", "btndummy6", "hashtext", "combo", "algorithmlabel", "btnopenfile", "btn",
             "btnhashfile", "hashedresultbox", "fileinfolabel", "filelocationlabel", "hashinfolabel",
-            "announcer", "copiedlabel", "verdictlabel" }));
+            "progressline", "announcer", "copiedlabel", "verdictlabel" }));
 }
 
 void TestMainWindow::drop_down_list_order()

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 
 class QAbstractButton;
 class QKeyEvent;
+class QWidget;
 
 // Eats the presses of a held key on a control that it presses (Space, Select, the copy key).
 // On X11 a held key arrives as releases and presses that share their time stamp, and Qt marks
@@ -27,15 +33,29 @@ private:
 
 // One command at a time, each to completion. Every control that runs a command is wired to it
 // here. A command that arrives while another runs, or while others wait, waits behind them: a
-// screen reader's press, for instance, is no input that a file digest holds back, and a modal
-// dialog runs its own event loop. Once a command has returned, the next one runs from the event
-// loop, through the gate again, so one that digests a file holds the rest until it ends.
+// screen reader's press, for instance, and a modal dialog runs its own event loop. Once a command
+// has returned, the next one runs from the event loop, through the gate again, so one that
+// digests a file holds the rest until it ends.
+//
+// While a file is digested the gate also takes the user's input from the platform, before any
+// control sees it: Escape stops the digest, and so do the buttons that have something to do
+// during a digest ("Stop", "x"); a close request stops it too and closes. Every other key,
+// press, pointer move and wheel turn waits in the same queue as the commands, in the order it
+// arrived, and is handed to its window once the digest has returned, so that each has the effect
+// it has on an idle window, in the order it was made, whatever way it came in. A stop forgets
+// what waits.
 class CommandGate : public QObject {
 public:
-    using QObject::QObject;
+    CommandGate();
+    ~CommandGate() override;
+    CommandGate(const CommandGate&) = delete;
+    CommandGate& operator=(const CommandGate&) = delete;
 
-    // `button`'s click runs `command`; a held key clicks it once.
-    void add_operation_button(QAbstractButton& button, std::function<void()> command);
+    // `button`'s click runs `command`; a held key clicks it once. With `during_digest`, a click
+    // while a file is digested runs that at once instead, and so does a press of the pointer's
+    // first button on it.
+    void add_operation_button(QAbstractButton& button, std::function<void()> command,
+        std::function<void()> during_digest = {});
 
     // `control`'s `signal` runs `command`; a held key presses it once.
     template <typename Control, typename Signal>
@@ -51,8 +71,13 @@ public:
     // Whether a command is running now.
     bool busy() const { return running; }
 
-    // Forgets the commands that wait: once the window has closed, none of them may run.
+    // Forgets the commands and the input that wait: once the window has closed, none of them may
+    // run.
     void drop_waiting();
+
+    // Stops the file digest in progress and forgets what waits, including what arrives until
+    // the digest has returned.
+    void stop_digest();
 
     // Runs `hook` before each command.
     void before_each_command(std::function<void()> hook) { before_each = std::move(hook); }
@@ -60,13 +85,48 @@ public:
     // Runs `hook` after each command, before the next can run.
     void after_each_command(std::function<void()> hook) { after_each = std::move(hook); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A command, or a piece of input to make anew and hand on to its target as the platform
+    // would.
+    struct Waiting {
+        std::function<void()> run;
+        std::function<std::unique_ptr<QEvent>()> input;
+        QEvent::Type type = QEvent::None; // the input's
+        Qt::MouseButtons buttons; // held during a pointer's move
+        QPointer<QObject> target;
+    };
+
     void run_to_completion(const std::function<void()>& command);
     void run_next();
+    void schedule_next();
+    bool take_input(QObject* watched, QEvent* event);
+    void hold(QObject* target, const QEvent& event);
+    const std::function<void()>* at_once_under(QObject* window, const QEvent& event) const;
+    void remember_time_stamp(const QObject* watched, const QEvent* event);
+    void restore_time_stamp(const QObject* watched, QEvent* event);
+    void be_first_filter();
 
     bool running = false;
+    bool handing_on = false; // while waiting input is handed on: its commands run at once
+    bool stopping = false; // from a stop until the digest has returned
+    bool pointer_taken = false; // from a press that acted at once to its release
     std::function<void()> before_each;
     std::function<void()> after_each;
-    std::deque<std::function<void()>> waiting;
+    std::deque<Waiting> waiting;
+    // The keys the platform handed to a window, latest last: what the accessibility bridge's
+    // copies of them lack.
+    struct KeyStamp {
+        QEvent::Type type;
+        int key;
+        quint32 scan_code;
+        quint64 time;
+        std::chrono::steady_clock::time_point remembered;
+    };
+    std::deque<KeyStamp> key_stamps;
+    // The buttons with something to do during a digest, and what.
+    std::map<const QWidget*, std::function<void()>> at_once;
     HeldKeys held_keys;
 };

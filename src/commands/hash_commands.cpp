@@ -7,6 +7,7 @@
 #include "digest/digest.h"
 #include "rules/descriptions.h"
 #include "rules/local_path.h"
+#include "rules/read_progress.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +58,16 @@ void report_not_digested(ResultDisplay& display, const QString& path, const std:
     const QString name = readable_path(path);
     display.set_info_line(
         library_failed ? digest_failure_message(name, why) : unreadable_file_message(name, why));
+}
+
+// The size of the file, for its progress; none for a device, whose size the file system does not
+// give, or when the file cannot be looked at (the digest then says why).
+std::optional<std::uint64_t> size_of(const std::string& filename)
+{
+    struct stat status { };
+    if (::stat(filename.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 } // namespace
@@ -100,11 +113,18 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
         report_not_digested(display, stringtohash, reason, QString::fromLatin1(reason), false);
         return;
     }
+    const QString name = readable_path(stringtohash);
     const DigestResult result = [&] {
-        DigestInProgress in_progress;
+        DigestInProgress in_progress(display, type_of_hash_wanted, name, size_of(*filename));
         return hash_file_chunks(
-            *filename, *algorithm, [&](std::uint64_t) { in_progress.after_read(); });
+            *filename, *algorithm,
+            [&](std::uint64_t bytes_read) { in_progress.after_read(bytes_read); },
+            in_progress.stop_token());
     }();
+    if (result.error == DigestError::stopped) {
+        display.set_info_line(stopped_message(type_of_hash_wanted, name));
+        return;
+    }
     if (!result) {
         report_not_digested(display, stringtohash, result.error.message(),
             english_reason(result.error),
@@ -113,6 +133,6 @@ void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString strin
         return;
     }
     display.set_result_text(QString::fromStdString(result.digest));
-    display.set_info_line(file_description(type_of_hash_wanted, readable_path(stringtohash)));
+    display.set_info_line(file_description(type_of_hash_wanted, name));
     display.digest_shown(type_of_hash_wanted, QString::fromStdString(result.digest), stringtohash);
 }

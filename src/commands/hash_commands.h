@@ -21,7 +21,8 @@ void hashbuttonpressed(ResultDisplay& display, const QString& a, const QString& 
 // "Kivo file": digests the file at `stringtohash` (empty when none is selected). A file that
 // cannot be read, or that changes while it is read, leaves the result box as it was, and the info
 // line says why; so does a failure of the digest library. The reason also goes to the standard
-// error stream. While the file is
-// read, the window takes no input but stays alive (DigestInProgress). Both texts are taken by
-// value: the result is described by what was digested, whatever the window holds by then.
+// error stream. While the file is read, the window stays alive and shows how far it has come
+// (DigestInProgress); a stop leaves the result box as it was, and the info line says so. Both
+// texts are taken by value: the result is described by what was digested, whatever the window
+// holds by then.
 void hashfile(ResultDisplay& display, QString type_of_hash_wanted, QString stringtohash);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
+
 class QString;
 
 // The three places where the commands and the title bar show what they did: the result box, the
@@ -24,4 +26,10 @@ public:
         const QString& /*algorithm*/, const QString& /*digest*/, const QString& /*path*/)
     {
     }
+    // Tells that a file digest has begun, or has ended however it ended; the window shows how to
+    // stop it meanwhile.
+    virtual void file_digest_running(bool /*running*/) { }
+    // Shows how far the file digest has come: the progress line, and the share read in per cent
+    // when the file's size is known.
+    virtual void show_progress(const QString& /*line*/, std::optional<int> /*percent*/) { }
 };

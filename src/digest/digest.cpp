@@ -68,6 +68,8 @@ public:
             return "OpenSSL cannot provide this digest";
         case DigestError::digest_failed:
             return "OpenSSL failed while computing the digest";
+        case DigestError::stopped:
+            return "Stopped before the end of the file";
         }
         return "Unknown digest error";
     }
@@ -139,7 +141,8 @@ DigestResult hash_it(std::string_view utf8_text, const Algorithm& algorithm)
     return finish_digest(context.get());
 }
 
-DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read)
+DigestResult hash_descriptor(
+    int fd, const Algorithm& algorithm, const AfterRead& after_read, const std::stop_token& stop)
 {
     const std::size_t block = algorithm.block_bytes;
     // A whole number of blocks, so that a full read leaves no piece behind.
@@ -168,6 +171,9 @@ DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead
         bytes_read += static_cast<std::size_t>(count);
         if (after_read)
             after_read(bytes_read);
+        // Looked at after the callback, which is where a stop is asked for.
+        if (stop.stop_requested())
+            return { {}, DigestError::stopped };
         // The context gets the file one block per call. A whole block goes straight to the
         // compression function; OpenSSL never has to keep a partial block between calls.
         const std::size_t whole = filled - filled % block;
@@ -184,8 +190,8 @@ DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead
     return finish_digest(context.get());
 }
 
-DigestResult hash_file_chunks(
-    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read)
+DigestResult hash_file_chunks(const std::string& filename, const Algorithm& algorithm,
+    const AfterRead& after_read, const std::stop_token& stop)
 {
     // O_NONBLOCK keeps the open itself from waiting, as it would on a FIFO with no writer.
     const FileDescriptor file(
@@ -206,7 +212,7 @@ DigestResult hash_file_chunks(
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return { {}, last_error() };
     ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    DigestResult result = hash_descriptor(file.get(), algorithm, after_read);
+    DigestResult result = hash_descriptor(file.get(), algorithm, after_read, stop);
     if (!result)
         return result;
 

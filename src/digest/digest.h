@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,7 @@ enum class DigestError {
     changed_while_read, // size, modification or change time differ after the read
     digest_unavailable, // the digest library cannot fetch or start this algorithm
     digest_failed, // the digest library failed part-way
+    stopped, // asked to stop before the end of the file
 };
 std::error_code make_error_code(DigestError error);
 
@@ -44,10 +46,13 @@ using AfterRead = std::function<void(std::uint64_t bytes_read)>;
 // the algorithm's block size. Only regular files and block devices are read: anything else (a
 // directory, a FIFO, a character device, a socket) fails at once, without waiting on it. A read
 // error part-way is a failure, never the digest of the bytes read so far; so is a file whose
-// size, modification time or change time differ between the start and the end of the read.
-DigestResult hash_file_chunks(
-    const std::string& filename, const Algorithm& algorithm, const AfterRead& after_read = {});
+// size, modification time or change time differ between the start and the end of the read. A
+// stop requested through `stop` ends the digest after the read under way, as
+// DigestError::stopped, with the file closed.
+DigestResult hash_file_chunks(const std::string& filename, const Algorithm& algorithm,
+    const AfterRead& after_read = {}, const std::stop_token& stop = {});
 
 // The same streaming digest of what remains to be read from the open descriptor `fd`, which the
 // caller keeps and closes.
-DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read = {});
+DigestResult hash_descriptor(int fd, const Algorithm& algorithm, const AfterRead& after_read = {},
+    const std::stop_token& stop = {});

@@ -61,6 +61,9 @@ inline constexpr Control btnhashfile { "btnhashfile", { { 260, 130 }, BUTTON_SIZ
     //: A button 60 pixels wide that digests the chosen file.
     QT_TRANSLATE_NOOP("MainWindow", "Kivo file") };
 inline constexpr Control BUTTONS[] { btnopenfile, btn, btnhashfile };
+// What "Kivo file" reads while it digests a file.
+inline constexpr Control STOP { "btnhashfile", btnhashfile.box,
+    QT_TRANSLATE_NOOP("MainWindow", "Stop") };
 
 inline constexpr Control fileinfolabel { "fileinfolabel", { 10, 34, 40, 0 },
     //: Before the chosen file's path, which starts 31 pixels to its right: five letters or so.

@@ -19,6 +19,8 @@
 #include "window/notice.h"
 #include "window/palette.h"
 #include "window/panel.h"
+#include "window/progress_line.h"
+#include "window/push_button_accessible.h"
 #include "window/result_box.h"
 #include "window/text_field.h"
 
@@ -103,10 +105,11 @@ QPushButton* flat_button(QWidget* parent, const layout::Control& control)
     return place(button, control);
 }
 
-QLabel* label(
+template <typename Line = QLabel>
+Line* label(
     QWidget* parent, const layout::Control& control, const char* colour, Qt::Alignment alignment)
 {
-    auto* line = new QLabel(parent);
+    auto* line = new Line(parent);
     // Shown as the characters they are: a file name like "<b>x</b>" is never rendered.
     line->setTextFormat(Qt::PlainText);
     line->setAlignment(alignment | Qt::AlignVCenter);
@@ -152,6 +155,7 @@ MainWindow::MainWindow()
         QAccessible::installFactory(window_accessible);
         return true;
     }();
+    press_push_buttons_once_each();
     setObjectName(QStringLiteral("root"));
     // Task bars and window lists show this, since the window draws its own title.
     setWindowTitle(QStringLiteral("Kivo"));
@@ -185,12 +189,15 @@ MainWindow::MainWindow()
 
     auto* btnopenfile = flat_button(this, layout::btnopenfile);
     auto* btn = flat_button(this, layout::btn);
-    auto* btnhashfile = flat_button(this, layout::btnhashfile);
+    btnhashfile = flat_button(this, layout::btnhashfile);
     gate.add_operation_button(*btnopenfile, [this] { openfile(this, fileloc, *this); });
     gate.add_operation_button(
         *btn, [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
+    // While it digests, the button reads "Stop": where the pointer that started the digest is,
+    // and the one control whose command is running.
     gate.add_operation_button(
-        *btnhashfile, [this] { hashfile(*this, combo->currentText(), fileloc); });
+        *btnhashfile, [this] { hashfile(*this, combo->currentText(), fileloc); },
+        [this] { gate.stop_digest(); });
     panel->ring_focus_of({ btnopenfile, btn, btnhashfile });
 
     // Its focus ring takes the place of as much of its padding, so the text stays where it is.
@@ -217,6 +224,9 @@ MainWindow::MainWindow()
     // Named by what it shows, as any label; what is spoken of a result the announcer says.
     hashinfolabel = label(this, layout::hashinfolabel, ACCENT, Qt::AlignLeft);
     hashinfolabel->hide(); // until the first write
+    layout::Control progress = layout::hashinfolabel;
+    progress.name = "progressline";
+    progressline = label<ProgressLine>(this, progress, ACCENT, Qt::AlignLeft);
     announcer = new Announcer(this);
     verdict_wait.setSingleShot(true);
     verdict_wait.setInterval(VERDICT_WAIT);
@@ -363,7 +373,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Nothing runs after "x" or the desktop's close, though it was asked for before.
+    // Nothing runs after "x" or the desktop's close, though it was asked for before; a digest
+    // stops, and the program ends once it has returned.
+    gate.stop_digest();
     gate.drop_waiting();
     QWidget::closeEvent(event);
 }
@@ -395,4 +407,17 @@ void MainWindow::start_with(const StartRequest& request)
             gate.run([this] { hashfile(*this, combo->currentText(), fileloc); });
         },
         Qt::QueuedConnection);
+}
+
+void MainWindow::file_digest_running(bool running)
+{
+    btnhashfile->setText(
+        running ? layout::caption(layout::STOP) : layout::caption(layout::btnhashfile));
+    if (!running)
+        progressline->hide();
+}
+
+void MainWindow::show_progress(const QString& line, std::optional<int> percent)
+{
+    progressline->show_progress(line, percent);
 }

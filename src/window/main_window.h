@@ -16,6 +16,7 @@ struct StartRequest;
 class ClipboardCheck;
 class CopyNotice;
 class MyTitleBar;
+class ProgressLine;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -38,6 +39,8 @@ public:
     void spoken_as(const QString& sentence) override;
     void digest_shown(
         const QString& algorithm, const QString& digest, const QString& path) override;
+    void file_digest_running(bool running) override;
+    void show_progress(const QString& line, std::optional<int> percent) override;
 
     // What the command line asked for: its algorithm in the algorithm box at once; then, once
     // the event loop runs, its file chosen as "open" chooses one and digested as "Kivo file"
@@ -65,9 +68,11 @@ private:
     QWidget* window;
     QPlainTextEdit* hashtext; // the input field: the text that "Kivo text" digests
     QComboBox* combo; // the algorithm box: the name of the algorithm that digests
+    QPushButton* btnhashfile; // "Kivo file", which reads "Stop" while a file is digested
     ResultBox* hashedresultbox; // the result box: the digest or a message; a press copies it
     QLabel* filelocationlabel; // the path line, beside "File: "
     QLabel* hashinfolabel; // the info line: hidden until a command writes it (set_info_line)
+    ProgressLine* progressline; // over the info line while a file is digested
     QLabel* copiedlabel; // the "Copied to clipboard" notice
     std::unique_ptr<CopyNotice> copy_notice;
     std::unique_ptr<ClipboardCheck> clipboard_check;

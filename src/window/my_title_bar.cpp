@@ -40,7 +40,9 @@ MyTitleBar::MyTitleBar(QWidget* master, ResultDisplay& display, CommandGate& gat
         QAccessible::installFactory(title_bar_accessible);
         return true;
     }();
-    gate.add_operation_button(*close_button, [master] { master->close(); });
+    // During a digest, at once: the digest stops on the way.
+    gate.add_operation_button(
+        *close_button, [master] { master->close(); }, [master] { master->close(); });
     gate.add_operation_button(*other_button, [this] { on_other(); });
     setObjectName(QStringLiteral("title_bar"));
     title_label->setObjectName(QStringLiteral("title_label"));

@@ -132,6 +132,7 @@ private slots:
     void sway_close_rounds();
     void sway_clipboard_verdict();
     void mutter_pings_answered_while_digesting();
+    void sway_progress_and_stop();
 };
 
 void TestCompositors::initTestCase()
@@ -349,6 +350,61 @@ void TestCompositors::sway_clipboard_verdict()
         accessibility.wait_for(pid, QStringLiteral("The digest matches the one on the clipboard")),
         "no verdict told");
     stop_child(owner);
+}
+
+// Under sway, a long digest chosen and started over the accessibility bus: from half a second on,
+// its progress is a progress bar whose value rises, named by the progress line; "Kivo file"
+// reads "Stop" meanwhile, and pressed, it stops the digest: the info line says so, and the
+// progress is gone.
+void TestCompositors::sway_progress_and_stop()
+{
+    const auto user = sway_user();
+    if (!user)
+        QSKIP("no unprivileged user to run sway");
+    const SwayDesktop desktop(*user);
+    QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
+    const AccessibilityBus& accessibility = *desktop.buses.accessibility;
+    QTemporaryDir folder;
+    // Seconds of sha256, rising a few per cent every second.
+    const QString path = zero_file(folder.filePath(QStringLiteral("zeros")), qint64 { 1 } << 34);
+    QVERIFY(!path.isEmpty());
+    Kivo kivo(desktop.sway.socket, {}, desktop.buses.session->address);
+    const qint64 pid = kivo.process.processId();
+    const auto open = accessibility.wait_for(pid, QStringLiteral("open"));
+    QVERIFY2(open && accessibility.press(*open), "\"open\" was not pressed");
+    const auto name_field = accessibility.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    QVERIFY2(name_field && accessibility.set_text(*name_field, path), "no file name entered");
+    const auto accept = accessibility.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    QVERIFY2(accept && accessibility.press(*accept), "the dialog's \"Open\" was not pressed");
+    // Looked up at rest: while a file is digested, each call waits for a pass of events.
+    const auto progress = accessibility.wait_for(pid, QString(), Role::progress_bar);
+    QVERIFY2(progress, "no progress bar");
+    const auto digest = accessibility.wait_for(pid, QStringLiteral("Kivo file"), Role::push_button);
+    QVERIFY2(digest && accessibility.press(*digest), "\"Kivo file\" was not pressed");
+    QVERIFY2(
+        QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "the digest did not start");
+    QVERIFY2(QTest::qWaitFor([&] { return accessibility.showing(*progress); }, WAIT_MS),
+        "the progress did not show");
+    const std::optional<double> first = accessibility.value(*progress);
+    QTest::qWait(1000);
+    const std::optional<double> second = accessibility.value(*progress);
+    const QString line = accessibility.name(*progress);
+    QVERIFY2(has_open(pid, path), "the digest ended before its progress was looked at");
+    QVERIFY(first && second);
+    QVERIFY2(
+        *second > *first, qPrintable(QStringLiteral("%1 % then %2 %").arg(*first).arg(*second)));
+    QVERIFY2(line.startsWith(QStringLiteral("sha256 of zeros: %1 %").arg(*second))
+            && line.contains(QStringLiteral(" of 17.2 GB"))
+            && line.contains(QStringLiteral(" left")),
+        qPrintable(line));
+
+    QCOMPARE(accessibility.name(*digest), QStringLiteral("Stop"));
+    QVERIFY2(accessibility.press(*digest), "\"Stop\" was not pressed");
+    QVERIFY2(QTest::qWaitFor([&] { return !has_open(pid, path); }, WAIT_MS), "no stop");
+    QVERIFY2(accessibility.wait_for(pid, QStringLiteral("sha256 digest of zeros stopped")),
+        "the info line does not say the digest stopped");
+    QVERIFY(!accessibility.showing(*progress));
+    QVERIFY(accessibility.wait_for(pid, QStringLiteral("Kivo file"), Role::push_button));
 }
 
 // GNOME pings a window as the pointer moves over it and offers to end a program that leaves a

@@ -217,6 +217,7 @@ private slots:
     void short_answers_and_no_silent_failure();
     void told_on_the_bus();
     void busy_while_a_file_is_digested();
+    void stop_heard();
     void drop_down_box_by_keyboard();
     void focus_back_from_the_file_dialog();
     void focus_told_on_the_bus();
@@ -490,6 +491,40 @@ void TestScreenReader::busy_while_a_file_is_digested()
     qInfo("digested in %lld ms", static_cast<long long>(digest.elapsed()));
     QVERIFY(seen_busy);
     QVERIFY(!bus.busy(*window));
+}
+
+// A long digest started by the keyboard and stopped by Escape: Orca says it was stopped.
+void TestScreenReader::stop_heard()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    const QTemporaryDir folder(QStringLiteral("/tmp/kb-XXXXXX"));
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 1 } << 40)); // sparse
+    file.close();
+    const AccessibilityBus bus(session->address);
+    KivoProcess kivo(kivo_settings());
+    const qint64 pid = kivo.process.processId();
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
+    QVERIFY(xdo({ "key", "space" }));
+    // The file's name entered and accepted over the bus: typed, it would be spoken letter by
+    // letter.
+    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    QVERIFY(name_field && bus.set_text(*name_field, path));
+    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    QVERIFY(accept && bus.press(*accept));
+    QVERIFY(user.hears(QStringLiteral("open push button")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(xdo({ "key", "space" }));
+    QVERIFY2(QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "no digest started");
+    QTest::qWait(1000); // the progress shows
+    QVERIFY(user.step({ "Escape" }, QStringLiteral("notification sha256 digest of zeros stopped")));
 }
 
 // The drop-down box by the keyboard alone: its name said once as the focus comes, nothing of its

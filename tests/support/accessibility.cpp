@@ -78,7 +78,8 @@ std::optional<Accessible> AccessibilityBus::find(
         = call(*bus, service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"), { ACCESSIBLE, QStringLiteral("Name") });
     if (named.type() == QDBusMessage::ReplyMessage && !named.arguments().isEmpty()
-        && named.arguments().constFirst().value<QDBusVariant>().variant().toString() == name
+        && (name.isNull()
+            || named.arguments().constFirst().value<QDBusVariant>().variant().toString() == name)
         && path != ROOT
         && (role == Role::any
             || QDBusReply<uint>(call(*bus, service, path, ACCESSIBLE, QStringLiteral("GetRole")))
@@ -143,6 +144,14 @@ QString AccessibilityBus::action_name(const Accessible& control, int index) cons
     return reply.arguments().constFirst().toString();
 }
 
+bool AccessibilityBus::focus(const Accessible& control) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GrabFocus"));
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().toBool();
+}
+
 bool AccessibilityBus::set_text(const Accessible& control, const QString& text) const
 {
     const QDBusMessage reply = call(*bus, control.service, control.path,
@@ -176,16 +185,43 @@ QString AccessibilityBus::text(const Accessible& control) const
         .value();
 }
 
-bool AccessibilityBus::busy(const Accessible& control) const
+namespace {
+
+// Whether the state set of `control` holds AT-SPI's state `state` (ATSPI_STATE_*), a bit of the
+// first of the set's two 32-bit words.
+bool in_state(const QDBusConnection& bus, const Accessible& control, uint state)
 {
-    constexpr uint ATSPI_STATE_BUSY = 3; // a bit of the first of the set's two 32-bit words
     const QDBusMessage reply
-        = call(*bus, control.service, control.path, ACCESSIBLE, QStringLiteral("GetState"));
+        = call(bus, control.service, control.path, ACCESSIBLE, QStringLiteral("GetState"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     QList<uint> words;
     reply.arguments().constFirst().value<QDBusArgument>() >> words;
-    return !words.isEmpty() && (words.constFirst() & (1U << ATSPI_STATE_BUSY)) != 0;
+    return !words.isEmpty() && (words.constFirst() & (1U << state)) != 0;
+}
+
+} // namespace
+
+bool AccessibilityBus::busy(const Accessible& control) const
+{
+    constexpr uint ATSPI_STATE_BUSY = 3;
+    return in_state(*bus, control, ATSPI_STATE_BUSY);
+}
+
+bool AccessibilityBus::showing(const Accessible& control) const
+{
+    constexpr uint ATSPI_STATE_SHOWING = 25;
+    return in_state(*bus, control, ATSPI_STATE_SHOWING);
+}
+
+std::optional<double> AccessibilityBus::value(const Accessible& control) const
+{
+    const QDBusMessage reply = call(*bus, control.service, control.path,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+        { QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue") });
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toDouble();
 }
 
 QString AccessibilityBus::text_property(const Accessible& control, const QString& property) const

@@ -23,6 +23,7 @@ struct Accessible {
 // AT-SPI's roles (ATSPI_ROLE_*) of the controls the tests look for by name and role.
 enum class Role : uint {
     any = 0,
+    progress_bar = 42,
     push_button = 43,
     text = 61, // an editable text field
 };
@@ -39,13 +40,15 @@ public:
     bool connected() const { return bus.has_value() && bus->isConnected(); }
     // The control named `name` in the program with process id `pid`, once it shows there
     // (bounded by WAIT_MS); with a `role`, the first so named that has it, such as the button
-    // "Open" of the window "Open".
+    // "Open" of the window "Open". A null `name` takes any name.
     std::optional<Accessible> wait_for(
         qint64 pid, const QString& name, Role role = Role::any) const;
     // Runs the control's first action, "Press" for a button.
     bool press(const Accessible& control) const;
     // The name of the control's action at `index`, as a screen reader lists it ("Press").
     QString action_name(const Accessible& control, int index) const;
+    // Gives the control the keyboard focus, as a screen reader moves it.
+    bool focus(const Accessible& control) const;
     // Replaces the text of an editable control, as a screen reader's user enters it.
     bool set_text(const Accessible& control, const QString& text) const;
     // The control's place in its window's coordinates.
@@ -60,6 +63,10 @@ public:
     // The names under `control` that a screen reader can reach now, depth first: what a list
     // or a tree shows, in its order.
     QStringList names_under(const Accessible& control) const;
+    // Whether the control is on the screen now (AT-SPI's showing state).
+    bool showing(const Accessible& control) const;
+    // The value of a control that has one, such as a progress bar's.
+    std::optional<double> value(const Accessible& control) const;
 
 private:
     std::optional<Accessible> find(
