@@ -4,6 +4,7 @@
 // catalogue is for the user, Kivo shows its source texts, as the other tests see it.
 #include "digest/digest.h"
 #include "files.h"
+#include "rules/read_progress.h"
 #include "window/about.h"
 #include "window/application.h"
 #include "window/layout.h"
@@ -106,6 +107,8 @@ private slots:
     void start_up_language();
     void command_line_data();
     void command_line();
+    void progress_data();
+    void progress();
     void reasons_data();
     void reasons();
 };
@@ -415,6 +418,45 @@ void TestTranslations::command_line()
     if (status == 0)
         for (const QString& line : lines)
             QVERIFY2(line.size() <= 79, qPrintable(line));
+}
+
+void TestTranslations::progress_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("stopped");
+    QTest::newRow("German")
+        << "de_DE"
+        << "sha256 von big.img: 37\u00a0% · 3,0 von 8,0 GB · 150 MB/s · noch 34 s"
+        << "sha256-Hash von big.img abgebrochen";
+    QTest::newRow("French") << "fr_FR"
+                            << "sha256 de big.img\u00a0: 37\u00a0% · 3,0 sur 8,0 Go · 150 Mo/s · "
+                               "reste 34 s"
+                            << "Empreinte sha256 de big.img interrompue";
+    QTest::newRow("Spanish")
+        << "es_ES"
+        << "sha256 de big.img: 37\u00a0% · 3,0 de 8,0 GB · 150 MB/s · quedan 34 s"
+        << "Hash sha256 de big.img detenido";
+    QTest::newRow("English") << "C"
+                             << "sha256 of big.img: 37 % · 3.0 of 8.0 GB · 150 MB/s · 34 s left"
+                             << "sha256 digest of big.img stopped";
+}
+
+// The progress line of a file digest and the line once it is stopped, their figures written as
+// the language writes numbers.
+void TestTranslations::progress()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, line);
+    QFETCH(QString, stopped);
+    install_translations(QLocale(language));
+    QLocale::setDefault(QLocale(language));
+    const ReadProgress progress { 3'000'000'000, 8'000'000'000, 20 };
+    const QString shown = progress_line("sha256", "/home/me/big.img", progress);
+    const QString stop = stopped_message("sha256", "/home/me/big.img");
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(shown, line);
+    QCOMPARE(stop, stopped);
 }
 
 void TestTranslations::reasons_data()

@@ -306,6 +306,10 @@ portapapeles.
         <source>Space or Ctrl+C copies the result; S spells a digest in groups of four; the arrow keys, Home, End, Page Up and Page Down read it</source>
         <translation>Espacio o Ctrl+C copia el resultado; S deletrea un hash en grupos de cuatro; las flechas, Inicio, Fin, RePág y AvPág lo leen</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
 </context>
 <context>
     <name>MyTitleBar</name>
@@ -316,6 +320,70 @@ portapapeles.
     <message>
         <source>About Kivo</source>
         <translation>Acerca de Kivo</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source>progress</source>
+        <translation>progreso</translation>
+    </message>
+</context>
+<context>
+    <name>ReadProgress</name>
+    <message>
+        <source>TB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>kB</source>
+        <translation>kB</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>%1 %2/s</source>
+        <translation>%1 %2/s</translation>
+    </message>
+    <message>
+        <source>%1 s left</source>
+        <translation>quedan %1 s</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <translation>quedan %1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min left</source>
+        <translation>quedan %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>How much of the file has been read: &quot;3.0 of 8.0 GB&quot;.</extracomment>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>%1 de %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 digest of %2 stopped</source>
+        <extracomment>%1 the algorithm, %2 the file&apos;s name.</extracomment>
+        <translation>Hash %1 de %2 detenido</translation>
     </message>
 </context>
 <context>

@@ -306,6 +306,10 @@ l’empreinte du presse-papiers.
         <source>Space or Ctrl+C copies the result; S spells a digest in groups of four; the arrow keys, Home, End, Page Up and Page Down read it</source>
         <translation>Espace ou Ctrl+C copie le résultat&#x202f;; S épelle une empreinte par groupes de quatre&#x202f;; les flèches, Début, Fin, Page précédente et Page suivante le lisent</translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
 </context>
 <context>
     <name>MyTitleBar</name>
@@ -316,6 +320,70 @@ l’empreinte du presse-papiers.
     <message>
         <source>About Kivo</source>
         <translation>À propos de Kivo</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source>progress</source>
+        <translation>progression</translation>
+    </message>
+</context>
+<context>
+    <name>ReadProgress</name>
+    <message>
+        <source>TB</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>kB</source>
+        <translation>ko</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>o</translation>
+    </message>
+    <message>
+        <source>%1 %2/s</source>
+        <translation>%1 %2/s</translation>
+    </message>
+    <message>
+        <source>%1 s left</source>
+        <translation>reste %1 s</translation>
+    </message>
+    <message>
+        <source>%1 min left</source>
+        <translation>reste %1 min</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min left</source>
+        <translation>reste %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <extracomment>How much of the file has been read: &quot;3.0 of 8.0 GB&quot;.</extracomment>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>%1 de %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>%1 digest of %2 stopped</source>
+        <extracomment>%1 the algorithm, %2 the file&apos;s name.</extracomment>
+        <translation>Empreinte %1 de %2 interrompue</translation>
     </message>
 </context>
 <context>

@@ -3,10 +3,13 @@
 
 #include "rules/descriptions.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -18,27 +21,40 @@ struct Unit {
     const char* name;
 };
 
+QString translated(const char* text) { return QCoreApplication::translate("ReadProgress", text); }
+
 // The largest unit that `bytes` fills at least once.
 Unit unit_of(double bytes)
 {
-    constexpr Unit UNITS[] { { 1e12, "TB" }, { 1e9, "GB" }, { 1e6, "MB" }, { 1e3, "kB" } };
+    constexpr Unit UNITS[] { { 1e12, QT_TRANSLATE_NOOP("ReadProgress", "TB") },
+        { 1e9, QT_TRANSLATE_NOOP("ReadProgress", "GB") },
+        { 1e6, QT_TRANSLATE_NOOP("ReadProgress", "MB") },
+        { 1e3, QT_TRANSLATE_NOOP("ReadProgress", "kB") } };
     for (const Unit& unit : UNITS)
         if (bytes >= unit.size)
             return unit;
-    return { 1, "B" };
+    return { 1, QT_TRANSLATE_NOOP("ReadProgress", "B") };
+}
+
+// `value` with `decimals` decimals, in the user's locale ("3,0" in German); no unit holds a
+// thousand, so no group separator is needed.
+QString number(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
 }
 
 // `bytes` in `unit`, with one decimal but for whole bytes.
 QString in_unit(double bytes, const Unit& unit)
 {
-    return unit.size == 1 ? QString::number(bytes, 'f', 0)
-                          : QString::number(bytes / unit.size, 'f', 1);
+    return unit.size == 1 ? number(bytes, 0) : number(bytes / unit.size, 1);
 }
 
 QString size_text(double bytes)
 {
     const Unit unit = unit_of(bytes);
-    return in_unit(bytes, unit) + u' ' + QLatin1String(unit.name);
+    return in_unit(bytes, unit) + u' ' + translated(unit.name);
 }
 
 // Whole units from 10 up, where a decimal would only flicker.
@@ -46,8 +62,8 @@ QString speed_text(double bytes_per_second)
 {
     const Unit unit = unit_of(bytes_per_second);
     const double value = bytes_per_second / unit.size;
-    return QString::number(value, 'f', value >= 10 || unit.size == 1 ? 0 : 1) + u' '
-        + QLatin1String(unit.name) + QStringLiteral("/s");
+    return QCoreApplication::translate("ReadProgress", "%1 %2/s")
+        .arg(number(value, value >= 10 || unit.size == 1 ? 0 : 1), translated(unit.name));
 }
 
 // Seconds up to 99, minutes up to 99, then hours and minutes; rounded up, so that the time
@@ -56,20 +72,23 @@ QString time_left_text(double seconds)
 {
     const auto whole = static_cast<long long>(std::ceil(seconds));
     if (whole < 100)
-        return QStringLiteral("%1 s left").arg(whole);
+        return QCoreApplication::translate("ReadProgress", "%1 s left").arg(whole);
     const long long minutes = (whole + 59) / 60;
     if (minutes < 100)
-        return QStringLiteral("%1 min left").arg(minutes);
-    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+        return QCoreApplication::translate("ReadProgress", "%1 min left").arg(minutes);
+    return QCoreApplication::translate("ReadProgress", "%1 h %2 min left")
+        .arg(minutes / 60)
+        .arg(minutes % 60);
 }
 
-// "<before><name><after>", the name of the file at `path` cut so that the line fits `limit`.
-QString with_name(const QString& before, const QString& path, const QString& after, qsizetype limit)
+// `line` of the name of the file at `path`, the name cut so that the line fits `limit`.
+QString with_name(
+    const std::function<QString(const QString& name)>& line, const QString& path, qsizetype limit)
 {
     QString name = path.section(u'/', -1);
     name.remove(u'\n');
-    const qsizetype room = std::max(limit - before.size() - after.size(), SHORTEST_NAME);
-    return before + shorten_text(name, room) + after;
+    const qsizetype room = std::max(limit - line(QString()).size(), SHORTEST_NAME);
+    return line(shorten_text(name, room));
 }
 
 } // namespace
@@ -89,8 +108,10 @@ QString progress_line(const QString& algorithm, const QString& path, const ReadP
     if (percent) {
         const auto total = static_cast<double>(*progress.total);
         const Unit unit = unit_of(total);
-        figures << QStringLiteral("%1 %").arg(*percent)
-                << in_unit(read, unit) + QStringLiteral(" of ") + size_text(total);
+        figures << QCoreApplication::translate("ReadProgress", "%1 %").arg(*percent)
+                //: How much of the file has been read: "3.0 of 8.0 GB".
+                << QCoreApplication::translate("ReadProgress", "%1 of %2")
+                       .arg(in_unit(read, unit), size_text(total));
     } else {
         figures << size_text(read);
     }
@@ -100,12 +121,24 @@ QString progress_line(const QString& algorithm, const QString& path, const ReadP
         if (percent)
             figures << time_left_text((static_cast<double>(*progress.total) - read) / speed);
     }
-    return with_name(algorithm + QStringLiteral(" of "), path,
-        QStringLiteral(": ") + figures.join(QStringLiteral(" \u00b7 ")), PROGRESS_LINE_LIMIT);
+    //: While a file is digested: "sha3_512 of big.img: 37 % · 3.0 of 8.0 GB · 165 MB/s · 30 s
+    //: left", %1 the algorithm, %2 the file's name, %3 the figures.
+    const QString figure_text = figures.join(QStringLiteral(" \u00b7 "));
+    return with_name(
+        [&](const QString& name) {
+            return QCoreApplication::translate("ReadProgress", "%1 of %2: %3")
+                .arg(algorithm, name, figure_text);
+        },
+        path, PROGRESS_LINE_LIMIT);
 }
 
 QString stopped_message(const QString& algorithm, const QString& path)
 {
-    return with_name(algorithm + QStringLiteral(" digest of "), path, QStringLiteral(" stopped"),
-        INFO_LINE_LIMIT);
+    //: %1 the algorithm, %2 the file's name.
+    return with_name(
+        [&](const QString& name) {
+            return QCoreApplication::translate("ReadProgress", "%1 digest of %2 stopped")
+                .arg(algorithm, name);
+        },
+        path, INFO_LINE_LIMIT);
 }

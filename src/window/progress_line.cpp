@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -55,7 +56,7 @@ ProgressLine::ProgressLine(QWidget* parent)
     }();
     // A label without a name of its own tells each new text as a change of its name; the
     // accessible above reads the text instead.
-    setAccessibleName(QStringLiteral("progress"));
+    setAccessibleName(QCoreApplication::translate("ProgressLine", "progress"));
     hide();
 }
 
