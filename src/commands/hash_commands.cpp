@@ -33,20 +33,6 @@ QString english_reason(const std::error_code& error)
     return QString::fromUtf8(::strerror_l(error.value(), c_locale));
 }
 
-// A path as a terminal can show it safely: control characters (a line feed, an escape sequence
-// hidden in a file name) are written as \xHH.
-QString printable(const QString& path)
-{
-    QString text;
-    for (const QChar c : path) {
-        if (c.category() == QChar::Other_Control)
-            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-        else
-            text += c;
-    }
-    return text;
-}
-
 // Why a file was not digested: on the info line, which a screen reader speaks, from the English
 // sentence `why` in the user's language, and as one line on the standard error stream, where
 // `reason` is as the C library words it for the locale. The result box keeps the last result.
@@ -54,7 +40,7 @@ void report_not_digested(ResultDisplay& display, const QString& path, const std:
     const QString& why, bool library_failed)
 {
     std::fprintf(stderr, "kivo: cannot digest '%s': %s\n",
-        qUtf8Printable(printable(readable_path(path))), reason.c_str());
+        qUtf8Printable(printable_path(readable_path(path))), reason.c_str());
     const QString name = readable_path(path);
     display.set_info_line(
         library_failed ? digest_failure_message(name, why) : unreadable_file_message(name, why));
