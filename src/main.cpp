@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/platform.h"
-#include "desktop/termination_signals.h"
 #include "window/application.h"
 #include "window/main_window.h"
 
@@ -21,7 +20,7 @@ int main(int argc, char* argv[])
     QApplication app(qt_argc, argv);
     configure_application();
     MainWindow root;
-    close_on_termination_signals(root);
+    close_on_signals(root);
     const bool unsafe_teardown = teardown_is_unsafe();
     if (unsafe_teardown)
         end_event_loop_on_close(root);

@@ -66,7 +66,7 @@ void DigestInProgress::tell_busy_changed()
 void DigestInProgress::after_read(std::uint64_t bytes_read)
 {
     const Clock::time_point now = Clock::now();
-    if (now < next_events)
+    if (now < next_events && !events_due.exchange(false, std::memory_order_relaxed))
         return;
     if (now >= next_progress)
         show_progress(bytes_read, now);

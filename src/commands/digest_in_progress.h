@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -23,8 +24,9 @@ class ResultDisplay;
 class DigestInProgress {
 public:
     // A desktop declares a window dead after about 5 s without an answer; a redraw later than
-    // about a tenth of a second shows as a lag, and so would a stop.
-    static constexpr std::chrono::milliseconds EVENTS_INTERVAL { 100 };
+    // about a tenth of a second shows as a lag, and so would a stop. A window manager's close
+    // takes two passes (its ping, then the close), which must end within 0.2 s on a busy machine.
+    static constexpr std::chrono::milliseconds EVENTS_INTERVAL { 50 };
     // A digest shorter than this ends before its progress could be read.
     static constexpr std::chrono::milliseconds PROGRESS_DELAY { 500 };
     // The progress line changes four times a second: often enough to show it moving, seldom
@@ -44,6 +46,11 @@ public:
 
     // Asks the digest in progress to stop after the read under way; nothing when none runs.
     static void stop();
+
+    // Has the digest in progress let the events through after its next read rather than at its
+    // interval's end, so that what has just been asked of the program (a signal's close) is done
+    // at once. Safe to call from a signal handler: it only sets a lock-free flag.
+    static void pass_events_soon() noexcept { events_due.store(true, std::memory_order_relaxed); }
 
     // Whether the user's input goes to an event filter that holds it while a file is digested,
     // or is left to the platform.
@@ -66,6 +73,8 @@ private:
 
     static inline DigestInProgress* current = nullptr;
     static inline bool input_held = false;
+    static inline std::atomic<bool> events_due { false };
+    static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
     ResultDisplay& display;
     QString algorithm;
     QString path;

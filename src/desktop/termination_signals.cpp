@@ -12,6 +12,7 @@ namespace {
 
 // The handler may only write to a pipe, whose other end the event loop watches (the self-pipe).
 int pipe_ends[2] = { -1, -1 };
+void (*also_on_signal)() noexcept = nullptr;
 
 void on_signal(int number)
 {
@@ -20,14 +21,17 @@ void on_signal(int number)
     std::signal(SIGINT, SIG_DFL);
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t written = ::write(pipe_ends[1], &byte, 1);
+    if (also_on_signal)
+        also_on_signal();
 }
 
 } // namespace
 
-void close_on_termination_signals(QWidget& window)
+void close_on_termination_signals(QWidget& window, void (*also)() noexcept)
 {
     if (pipe_ends[0] >= 0 || ::pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    also_on_signal = also;
     auto* notifier = new QSocketNotifier(pipe_ends[0], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte = 0;

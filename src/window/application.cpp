@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/application.h"
 
+#include "commands/digest_in_progress.h"
+#include "desktop/termination_signals.h"
 #include "generated/icon_files.h"
 #include "rules/command_line.h"
 #include "rules/descriptions.h"
@@ -72,6 +74,11 @@ void configure_application()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The window is laid out in fixed pixels: the desktop's font, but no larger than that holds.
     QApplication::setFont(layout_font(QApplication::font()));
+}
+
+void close_on_signals(QWidget& window)
+{
+    close_on_termination_signals(window, &DigestInProgress::pass_events_soon);
 }
 
 std::variant<StartRequest, int> read_command_line(int argc, const char* const argv[])

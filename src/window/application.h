@@ -5,12 +5,18 @@
 
 #include <variant>
 
+class QWidget;
+
 // Settings of the whole application that every window relies on: its language (the system's),
 // its names, which desktops use to match the window to its menu entry and icon, the window icon,
 // its widget style, and Qt's settings files kept out of reach (keep_no_settings()). Call it once,
 // after the QApplication exists and before the first control is created, as main() and the
 // widget tests do.
 void configure_application();
+
+// From now on SIGTERM and SIGINT close `window` as its "x" does (close_on_termination_signals()),
+// a file digest in progress letting the close through after its next read.
+void close_on_signals(QWidget& window);
 
 // What the command line asks the window to do at start-up (MainWindow::start_with()).
 struct StartRequest {

@@ -393,7 +393,10 @@ void TestCompositors::sway_progress_and_stop()
     QVERIFY(first && second);
     QVERIFY2(
         *second > *first, qPrintable(QStringLiteral("%1 % then %2 %").arg(*first).arg(*second)));
-    QVERIFY2(line.startsWith(QStringLiteral("sha256 of zeros: %1 %").arg(*second))
+    // The name is read after the value, and the digest goes on between the two.
+    static const QRegularExpression shown(QStringLiteral("^sha256 of zeros: (\\d+) % \u00b7 "));
+    const QRegularExpressionMatch percent = shown.match(line);
+    QVERIFY2(percent.hasMatch() && percent.captured(1).toInt() >= *second
             && line.contains(QStringLiteral(" of 17.2 GB"))
             && line.contains(QStringLiteral(" left")),
         qPrintable(line));
