@@ -24,8 +24,8 @@ class ResultDisplay;
 class DigestInProgress {
 public:
     // A desktop declares a window dead after about 5 s without an answer; a redraw later than
-    // about a tenth of a second shows as a lag, and so would a stop. A window manager's close
-    // takes two passes (its ping, then the close), which must end within 0.2 s on a busy machine.
+    // about a tenth of a second shows as a lag, and so would a stop. A stop or a close
+    // waits for the next pass, and must end within 0.2 s on a busy machine too.
     static constexpr std::chrono::milliseconds EVENTS_INTERVAL { 50 };
     // A digest shorter than this ends before its progress could be read.
     static constexpr std::chrono::milliseconds PROGRESS_DELAY { 500 };
