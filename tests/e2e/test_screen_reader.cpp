@@ -197,6 +197,26 @@ public:
     // What Orca has said since the first `from` things it said.
     QStringList said_since(qsizetype from) const { return orca.said().mid(from); }
 
+    // Waits until Orca has said nothing new for half a second, at most WAIT_MS: it has caught up
+    // with what was typed, as the user hears their typing before they press Return. Orca that
+    // is still echoing keys when the focus moves takes the new focus in silence.
+    bool catches_up()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        qsizetype count = orca.said().size();
+        return QTest::qWaitFor(
+            [&] {
+                const qsizetype now = orca.said().size();
+                if (now != count) {
+                    count = now;
+                    quiet.restart();
+                }
+                return quiet.elapsed() >= 500;
+            },
+            WAIT_MS);
+    }
+
     // The last thing heard.
     QString last_said() const { return orca.said()[heard - 1]; }
 
@@ -368,6 +388,7 @@ void TestScreenReader::short_answers_and_no_silent_failure()
     QVERIFY(user.step({ "Tab", "Tab" }, QStringLiteral("open push button")));
     QVERIFY(user.step({ "space" }, QStringLiteral("Open dialog")));
     QVERIFY(xdo({ "type", "--delay", "20", path }));
+    QVERIFY(user.catches_up());
     QVERIFY(xdo({ "key", "Return" }));
     // Back on "open"; "Kivo file" is pressed as a screen reader presses it, once the path line
     // shows the file.
