@@ -149,12 +149,19 @@ constexpr std::size_t KEY_STAMPS = 1024;
 
 } // namespace
 
-CommandGate::CommandGate() { be_first_filter(); }
+CommandGate::CommandGate()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(&behind_bridge);
+    be_first_filter();
+}
 
 CommandGate::~CommandGate()
 {
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(&behind_bridge);
+    }
 }
 
 // The application's filters see an event latest installed first: here, ahead of the accessibility
@@ -343,6 +350,10 @@ bool CommandGate::take_input(QObject* watched, QEvent* event)
         stop_digest();
         return true;
     }
+    // The bridge takes the platform's keys and tells a screen reader of them; BehindBridge holds
+    // them where it does not.
+    if (platform_key(watched, event) && event->spontaneous())
+        return false;
     if (is_pointer(type)) {
         // The press acts; its release, which may come once the digest has returned, finds the
         // button not held and clicks nothing.
@@ -358,6 +369,15 @@ bool CommandGate::take_input(QObject* watched, QEvent* event)
     }
     if (!stopping)
         hold(watched, *event);
+    return true;
+}
+
+bool BehindBridge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!gate.running || !DigestInProgress::running() || !platform_key(watched, event))
+        return false;
+    if (!gate.stopping)
+        gate.hold(watched, *event);
     return true;
 }
 

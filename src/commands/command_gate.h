@@ -31,6 +31,24 @@ private:
     quint64 released_at = 0;
 };
 
+class CommandGate;
+
+// The application's filter that sees a platform's key last, behind the accessibility bridge's:
+// installed before any of the bridge's, it holds for the gate what no screen reader took.
+class BehindBridge : public QObject {
+public:
+    explicit BehindBridge(CommandGate& gate)
+        : gate(gate)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CommandGate& gate;
+};
+
 // One command at a time, each to completion. Every control that runs a command is wired to it
 // here. A command that arrives while another runs, or while others wait, waits behind them: a
 // screen reader's press, for instance, and a modal dialog runs its own event loop. Once a command
@@ -43,7 +61,9 @@ private:
 // press, pointer move and wheel turn waits in the same queue as the commands, in the order it
 // arrived, and is handed to its window once the digest has returned, so that each has the effect
 // it has on an idle window, in the order it was made, whatever way it came in. A stop forgets
-// what waits.
+// what waits. A key other than Escape goes on to the accessibility bridge first, so that a screen
+// reader hears it and can answer it (its review of the window, say) during a digest; the bridge's
+// copy of a key the reader leaves waits like the rest.
 class CommandGate : public QObject {
 public:
     CommandGate();
@@ -109,6 +129,8 @@ private:
     void restore_time_stamp(const QObject* watched, QEvent* event);
     void be_first_filter();
 
+    friend class BehindBridge;
+    BehindBridge behind_bridge { *this }; // installed first, before the gate and the bridge
     bool running = false;
     bool handing_on = false; // while waiting input is handed on: its commands run at once
     bool stopping = false; // from a stop until the digest has returned

@@ -25,8 +25,10 @@ class DigestInProgress {
 public:
     // A desktop declares a window dead after about 5 s without an answer; a redraw later than
     // about a tenth of a second shows as a lag, and so would a stop. A stop or a close
-    // waits for the next pass, and must end within 0.2 s on a busy machine too.
-    static constexpr std::chrono::milliseconds EVENTS_INTERVAL { 50 };
+    // waits for the next pass, and must end within 0.2 s on a busy machine too. Each call of a
+    // screen reader waits for a pass as well, and it makes dozens for one progress update and
+    // hundreds for a review of the window: at 50 ms Orca fell seconds behind.
+    static constexpr std::chrono::milliseconds EVENTS_INTERVAL { 5 };
     // A digest shorter than this ends before its progress could be read.
     static constexpr std::chrono::milliseconds PROGRESS_DELAY { 500 };
     // The progress line changes four times a second: often enough to show it moving, seldom

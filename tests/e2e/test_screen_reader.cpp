@@ -102,7 +102,8 @@ public:
     QStringList said()
     {
         read_record();
-        static const QRegularExpression speech(QStringLiteral("SPEECH OUTPUT: '(.*?)' ?\\{"),
+        // Orca writes an utterance made of several as a list: 'text'[{...}].
+        static const QRegularExpression speech(QStringLiteral("SPEECH OUTPUT: '(.*?)' ?\\[?\\{"),
             QRegularExpression::DotMatchesEverythingOption);
         QStringList utterances;
         for (const QRegularExpressionMatch& match : speech.globalMatch(QString::fromUtf8(record)))
@@ -238,6 +239,7 @@ private slots:
     void told_on_the_bus();
     void busy_while_a_file_is_digested();
     void stop_heard();
+    void progress_heard();
     void drop_down_box_by_keyboard();
     void focus_back_from_the_file_dialog();
     void focus_told_on_the_bus();
@@ -546,6 +548,62 @@ void TestScreenReader::stop_heard()
     QVERIFY2(QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "no digest started");
     QTest::qWait(1000); // the progress shows
     QVERIFY(user.step({ "Escape" }, QStringLiteral("notification sha256 digest of zeros stopped")));
+}
+
+// A long digest started by the keyboard: Orca says how far it has come at its own pace, once
+// at the start and again after its interval (ten seconds), and when the user asks, in its review
+// of the window: the line of "Stop", then the progress bar's line below.
+void TestScreenReader::progress_heard()
+{
+    Orca orca(session->address);
+    QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
+        "Orca did not start");
+    const QTemporaryDir folder(QStringLiteral("/tmp/kb-XXXXXX"));
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 1 } << 35)); // sparse
+    file.close();
+    const AccessibilityBus bus(session->address);
+    KivoProcess kivo(kivo_settings());
+    const qint64 pid = kivo.process.processId();
+    Listener user(orca);
+    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
+    QVERIFY(xdo({ "key", "space" }));
+    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    QVERIFY(name_field && bus.set_text(*name_field, path));
+    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    QVERIFY(accept && bus.press(*accept));
+    QVERIFY(user.hears(QStringLiteral("open push button")));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Text to digest text")));
+    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    // sha3_512, five names below sha256: slow enough to be heard at work.
+    QVERIFY(xdo({ "key", "--delay", "200", "Down", "Down", "Down", "Down", "Down" }));
+    QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
+    QVERIFY(xdo({ "key", "space" }));
+    QVERIFY2(QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "no digest started");
+
+    // "12 percent." at Orca's pace, "progress bar 12 percent." in its review: the share, or -1.
+    static const QRegularExpression percent(
+        QStringLiteral("^(progress bar )?([0-9]+) percent\\.$"));
+    const auto share_said_since = [&](qsizetype from) {
+        for (const QString& said : user.said_since(from))
+            if (const QRegularExpressionMatch match = percent.match(said); match.hasMatch())
+                return match.captured(2).toInt();
+        return -1;
+    };
+    const qsizetype started = user.heard;
+    QVERIFY2(QTest::qWaitFor([&] { return share_said_since(started) >= 0; }, WAIT_MS),
+        qPrintable("no share said as the digest started: " + user.said_since(started).join(u'|')));
+    QVERIFY(user.step({ "KP_Up" }, QStringLiteral("sha3_512 Stop Kivo text")));
+    QVERIFY(user.step({ "KP_Page_Up" }, QStringLiteral("progress bar ")));
+    const int asked = share_said_since(user.heard - 1);
+    QVERIFY2(asked >= 0, qPrintable(user.last_said()));
+    const qsizetype reviewed = user.heard;
+    QVERIFY2(QTest::qWaitFor([&] { return share_said_since(reviewed) > asked; }, 2 * WAIT_MS),
+        qPrintable("no later share said: " + user.said_since(reviewed).join(u'|')));
+    QVERIFY(
+        user.step({ "Escape" }, QStringLiteral("notification sha3_512 digest of zeros stopped")));
 }
 
 // The drop-down box by the keyboard alone: its name said once as the focus comes, nothing of its
