@@ -14,8 +14,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <locale.h>
 #include <optional>
 #include <sys/stat.h>
 
@@ -29,8 +27,7 @@ QString english_reason(const std::error_code& error)
 {
     if (error.category() != std::system_category())
         return QString::fromStdString(error.message());
-    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
-    return QString::fromUtf8(::strerror_l(error.value(), c_locale));
+    return c_library_reason(error.value());
 }
 
 // Why a file was not digested: on the info line, which a screen reader speaks, from the English

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
+#include <locale.h>
 
 namespace {
 
@@ -102,6 +104,12 @@ QString failure_line(const QString& line, const QString& path, const QString& re
 }
 
 } // namespace
+
+QString c_library_reason(int error)
+{
+    static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
+    return QString::fromUtf8(::strerror_l(error, c_locale));
+}
 
 QString unreadable_file_message(const QString& path, const QString& reason)
 {

@@ -21,6 +21,10 @@ QString input_description(const QString& algorithm, const QString& input);
 // The info line after digesting a file: "<algorithm> hash for file <path>", shortened likewise.
 QString file_description(const QString& algorithm, const QString& path);
 
+// The C library's reason for the error number `error` in the C locale's English ("Permission
+// denied"), whatever the user's locale: the sentence the info line's messages translate.
+QString c_library_reason(int error);
+
 // The info line when a file cannot be read: "Cannot read <name>: <reason>", the file's name
 // without its folder and the reason as a clause, "permission denied". A long name is cut so that
 // the reason still fits within the info line's 60 code points.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rules/local_path.h"
 
+#include "rules/descriptions.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -10,10 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -195,25 +195,20 @@ std::optional<std::string> local_file_of_url(const QUrl& url)
 
 QString why_unreadable(const QString& path)
 {
-    // In the C locale's English, which the info line's rules translate, whatever the locale.
-    const auto words = [](int error) {
-        static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t {});
-        return QString::fromUtf8(::strerror_l(error, c_locale));
-    };
     const std::optional<std::string> name = local_file_name(path);
     if (!name)
-        return words(ENOENT);
+        return c_library_reason(ENOENT);
     struct stat status { };
     if (::stat(name->c_str(), &status) != 0)
-        return words(errno);
+        return c_library_reason(errno);
     if (S_ISDIR(status.st_mode))
-        return words(EISDIR);
+        return c_library_reason(EISDIR);
     if (!S_ISREG(status.st_mode))
         return QStringLiteral("Not a regular file");
     // Not blocking: the file may have been replaced by a pipe since.
     const int file = ::open(name->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
-        return words(errno);
+        return c_library_reason(errno);
     ::close(file);
     return {};
 }
