@@ -227,6 +227,33 @@ private:
     Orca& orca;
 };
 
+// A sparse file of `size` bytes in `folder`; its path, or empty.
+QString sparse_file(const QTemporaryDir& folder, qint64 size)
+{
+    const QString path = folder.filePath(QStringLiteral("zeros"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size) ? path : QString();
+}
+
+// The file at `path` chosen with "open", reached by the keyboard, its name entered and accepted
+// over the bus (typed, it would be spoken letter by letter); then the keyboard goes on to the
+// algorithm box. Whether Orca said each step.
+bool chosen_by_keyboard(
+    Listener& user, const AccessibilityBus& bus, qint64 pid, const QString& path)
+{
+    if (!user.hears(QStringLiteral("Text to digest text"))
+        || !user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button"))
+        || !xdo({ "key", "space" }))
+        return false;
+    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
+    if (!name_field || !bus.set_text(*name_field, path))
+        return false;
+    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
+    return accept && bus.press(*accept) && user.hears(QStringLiteral("open push button"))
+        && user.step({ "Tab" }, QStringLiteral("Text to digest text"))
+        && user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box"));
+}
+
 } // namespace
 
 class TestScreenReader : public QObject {
@@ -523,26 +550,13 @@ void TestScreenReader::stop_heard()
     QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
         "Orca did not start");
     const QTemporaryDir folder(QStringLiteral("/tmp/kb-XXXXXX"));
-    const QString path = folder.filePath(QStringLiteral("zeros"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 1 } << 40)); // sparse
-    file.close();
+    const QString path = sparse_file(folder, qint64 { 1 } << 40);
+    QVERIFY(!path.isEmpty());
     const AccessibilityBus bus(session->address);
     KivoProcess kivo(kivo_settings());
     const qint64 pid = kivo.process.processId();
     Listener user(orca);
-    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
-    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
-    QVERIFY(xdo({ "key", "space" }));
-    // The file's name entered and accepted over the bus: typed, it would be spoken letter by
-    // letter.
-    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
-    QVERIFY(name_field && bus.set_text(*name_field, path));
-    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
-    QVERIFY(accept && bus.press(*accept));
-    QVERIFY(user.hears(QStringLiteral("open push button")));
-    QVERIFY(user.step({ "Tab" }, QStringLiteral("Text to digest text")));
-    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(chosen_by_keyboard(user, bus, pid, path));
     QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
     QVERIFY(xdo({ "key", "space" }));
     QVERIFY2(QTest::qWaitFor([&] { return has_open(pid, path); }, WAIT_MS), "no digest started");
@@ -559,24 +573,13 @@ void TestScreenReader::progress_heard()
     QVERIFY2(orca.wait_to_say(QStringLiteral("Screen reader on"), 0, ORCA_START_MS) > 0,
         "Orca did not start");
     const QTemporaryDir folder(QStringLiteral("/tmp/kb-XXXXXX"));
-    const QString path = folder.filePath(QStringLiteral("zeros"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64 { 1 } << 35)); // sparse
-    file.close();
+    const QString path = sparse_file(folder, qint64 { 1 } << 35);
+    QVERIFY(!path.isEmpty());
     const AccessibilityBus bus(session->address);
     KivoProcess kivo(kivo_settings());
     const qint64 pid = kivo.process.processId();
     Listener user(orca);
-    QVERIFY(user.hears(QStringLiteral("Text to digest text")));
-    QVERIFY(user.step({ "ctrl+shift+Tab" }, QStringLiteral("open push button")));
-    QVERIFY(xdo({ "key", "space" }));
-    const auto name_field = bus.wait_for(pid, QStringLiteral("File name:"), Role::text);
-    QVERIFY(name_field && bus.set_text(*name_field, path));
-    const auto accept = bus.wait_for(pid, QStringLiteral("Open"), Role::push_button);
-    QVERIFY(accept && bus.press(*accept));
-    QVERIFY(user.hears(QStringLiteral("open push button")));
-    QVERIFY(user.step({ "Tab" }, QStringLiteral("Text to digest text")));
-    QVERIFY(user.step({ "ctrl+Tab" }, QStringLiteral("Algorithm editable combo box")));
+    QVERIFY(chosen_by_keyboard(user, bus, pid, path));
     // sha3_512, five names below sha256: slow enough to be heard at work.
     QVERIFY(xdo({ "key", "--delay", "200", "Down", "Down", "Down", "Down", "Down" }));
     QVERIFY(user.step({ "Tab" }, QStringLiteral("Kivo file push button")));
