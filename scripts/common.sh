@@ -1,13 +1,24 @@
 # SPDX-License-Identifier: MIT
 # Shared by the scripts: source it from the repository's root.
 
+# Configures a preset's build folder: configure PRESET.
+configure() {
+    local preset=$1
+    # A build folder that another generator made (the presets once used make) is made afresh.
+    local cache=build/$preset/CMakeCache.txt
+    if [[ -f $cache ]] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+        rm -rf "build/$preset"
+    fi
+    cmake --preset "$preset"
+}
+
 # Configures and builds a preset: build PRESET [TARGET...]; all targets when none are named.
 build() {
     local preset=$1
     shift
     local targets=()
     [[ $# -gt 0 ]] && targets=(--target "$@")
-    cmake --preset "$preset"
+    configure "$preset"
     cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
 
