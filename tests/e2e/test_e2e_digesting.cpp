@@ -403,6 +403,8 @@ void TestE2eDigesting::presses_in_their_order_by_every_way()
     QTest::qWait(300);
     QVERIFY(bus.press(*text_button));
     QVERIFY2(has_open(kivo.pid(), path), "the digest ended before both were pressed");
+    // The digest ends at once, at the file's new end, however slow the machine.
+    QVERIFY(QFile::resize(path, 0));
     QVERIFY2(bus.wait_for(kivo.pid(), QStringLiteral("sha256 hash for input 'abcZ'")),
         "\"abcZ\" was not digested");
     const auto result = bus.wait_for(kivo.pid(), QStringLiteral("Result"), Role::text);
