@@ -94,16 +94,22 @@ QString as_clause(QString reason)
 // reason, %2, still fits.
 QString failure_line(const QString& line, const QString& path, const QString& reason)
 {
-    QString name = path.section(u'/', -1);
-    name.remove(u'\n');
     const QString clause = as_clause(reason);
-    constexpr qsizetype SHORTEST_NAME = 8; // however long the reason
-    const qsizetype rest = line.arg(QString(), clause).size();
-    const qsizetype room = std::max(INFO_LINE_LIMIT - rest, SHORTEST_NAME);
-    return line.arg(shorten_text(name, room), clause);
+    return line_with_file_name(
+        [&](const QString& name) { return line.arg(name, clause); }, path, INFO_LINE_LIMIT);
 }
 
 } // namespace
+
+QString line_with_file_name(
+    const std::function<QString(const QString& name)>& line, const QString& path, qsizetype limit)
+{
+    QString name = path.section(u'/', -1);
+    name.remove(u'\n');
+    constexpr qsizetype SHORTEST_NAME = 8;
+    const qsizetype room = std::max(limit - line(QString()).size(), SHORTEST_NAME);
+    return line(shorten_text(name, room));
+}
 
 QString c_library_reason(int error)
 {

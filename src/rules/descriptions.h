@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct Verdict;
 
 // The rules for what the window says about a result. Every length counts Unicode code points,
@@ -13,6 +15,12 @@ inline constexpr qsizetype PATH_LINE_LIMIT = 38;
 
 // `text` cut to its first `limit` code points followed by "...", when it is longer than that.
 QString shorten_text(const QString& text, qsizetype limit);
+
+// `line` made with the name of the file at `path`, without its folder or line feeds, cut so
+// that the whole line fits within `limit` code points; cut to 8 at the least, however long the
+// rest of the line.
+QString line_with_file_name(
+    const std::function<QString(const QString& name)>& line, const QString& path, qsizetype limit);
 
 // The info line after digesting typed text: "<algorithm> hash for input '<input>'", cut at 60
 // code points, then with every line feed removed.

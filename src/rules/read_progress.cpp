@@ -7,14 +7,9 @@
 #include <QLocale>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
-
-// Names cut shorter than this say too little, however long the rest of the line.
-constexpr qsizetype SHORTEST_NAME = 8;
 
 struct Unit {
     double size;
@@ -81,16 +76,6 @@ QString time_left_text(double seconds)
         .arg(minutes % 60);
 }
 
-// `line` of the name of the file at `path`, the name cut so that the line fits `limit`.
-QString with_name(
-    const std::function<QString(const QString& name)>& line, const QString& path, qsizetype limit)
-{
-    QString name = path.section(u'/', -1);
-    name.remove(u'\n');
-    const qsizetype room = std::max(limit - line(QString()).size(), SHORTEST_NAME);
-    return line(shorten_text(name, room));
-}
-
 } // namespace
 
 std::optional<int> percent_read(const ReadProgress& progress)
@@ -124,7 +109,7 @@ QString progress_line(const QString& algorithm, const QString& path, const ReadP
     //: While a file is digested: "sha3_512 of big.img: 37 % · 3.0 of 8.0 GB · 165 MB/s · 30 s
     //: left", %1 the algorithm, %2 the file's name, %3 the figures.
     const QString figure_text = figures.join(QStringLiteral(" \u00b7 "));
-    return with_name(
+    return line_with_file_name(
         [&](const QString& name) {
             return QCoreApplication::translate("ReadProgress", "%1 of %2: %3")
                 .arg(algorithm, name, figure_text);
@@ -135,7 +120,7 @@ QString progress_line(const QString& algorithm, const QString& path, const ReadP
 QString stopped_message(const QString& algorithm, const QString& path)
 {
     //: %1 the algorithm, %2 the file's name.
-    return with_name(
+    return line_with_file_name(
         [&](const QString& name) {
             return QCoreApplication::translate("ReadProgress", "%1 digest of %2 stopped")
                 .arg(algorithm, name);
