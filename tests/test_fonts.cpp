@@ -12,6 +12,7 @@
 #include "window/about.h"
 #include "window/application.h"
 #include "window/fonts.h"
+#include "window/layout.h"
 #include "window/main_window.h"
 #include "window/translations.h"
 #include "window_helpers.h"
@@ -623,6 +624,10 @@ void TranslatedTexts::texts_fit()
         const auto* button = control<QPushButton>(root, name);
         measures << Measure { button->text(), width(button, button->text()), button->width() };
     }
+    // What "Kivo file" reads while it digests, in the same font.
+    const auto* file_button = control<QPushButton>(root, "btnhashfile");
+    const QString stop = layout::caption(layout::STOP);
+    measures << Measure { stop, width(file_button, stop), file_button->width() };
     const auto* caption = control<QLabel>(root, "fileinfolabel");
     const QString file = caption->text().trimmed(); // spaces at the end show nothing
     measures << Measure { file, width(caption, file),

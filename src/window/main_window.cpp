@@ -190,6 +190,7 @@ MainWindow::MainWindow()
     auto* btnopenfile = flat_button(this, layout::btnopenfile);
     auto* btn = flat_button(this, layout::btn);
     btnhashfile = flat_button(this, layout::btnhashfile);
+    fit_caption(*btnhashfile, layout::STOP); // the caption it shows while a file is digested
     gate.add_operation_button(*btnopenfile, [this] { openfile(this, fileloc, *this); });
     gate.add_operation_button(
         *btn, [this] { hashbuttonpressed(*this, exact_text(*hashtext), combo->currentText()); });
