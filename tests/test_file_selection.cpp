@@ -32,32 +32,6 @@ const QString ABC_SHA256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410
 // ends four code points into the file's name.
 constexpr qsizetype FOLDER_LENGTH = 34;
 
-// Presses "open" and runs `answer` on the modal dialog once it shows; `answer` closes it.
-// Returns whether the dialog appeared.
-bool with_dialog(const MainWindow& root, const std::function<void(QFileDialog&)>& answer)
-{
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        answer(*dialog);
-    });
-    QTimer give_up; // closes dialogs that stay unanswered, so the test fails instead of hanging
-    QObject::connect(&give_up, &QTimer::timeout, [&give_up] {
-        give_up.setInterval(500);
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    poll.start();
-    give_up.start(10000);
-    click(control(root, "btnopenfile"));
-    return answered;
-}
-
 // Types `path` into the dialog's name field and presses Return: a file is chosen, a folder opened.
 void type_into_name_field(QFileDialog& dialog, const QString& path)
 {

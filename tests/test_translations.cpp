@@ -50,25 +50,6 @@ void press(const MainWindow& root, const char* button)
     control<QPushButton>(root, button)->click();
 }
 
-// Runs `answer` on the file dialog that "open" shows, then closes it. Whether it showed.
-bool with_dialog(const MainWindow& root, const std::function<void(QFileDialog&)>& answer)
-{
-    bool answered = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        answer(*dialog);
-        dialog->reject();
-    });
-    poll.start();
-    click(control(root, "btnopenfile"));
-    return answered;
-}
-
 // What start-up shows as "open" and Qt as its dialogs' "Cancel", in a program started with the
 // locale's variables of `environment` and no others.
 QStringList start_up_texts(const QStringList& environment)
@@ -293,6 +274,7 @@ void TestTranslations::file_dialog()
         for (const QAbstractButton* button :
             dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons())
             buttons << button->text();
+        dialog.reject();
     }));
     QCOMPARE(shown_look_in, look_in);
     QCOMPARE(shown_file_name, file_name);

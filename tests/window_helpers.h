@@ -3,14 +3,18 @@
 // hit-testing decides which control gets the press.
 #pragma once
 
+#include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 template <typename Control = QWidget> Control* control(const QWidget& root, const char* name)
 {
@@ -43,6 +47,32 @@ inline QPoint centre_of(const QWidget* widget)
 inline void click(const QWidget* widget)
 {
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, centre_of(widget));
+}
+
+// Presses "open" and runs `answer` on the modal dialog once it shows; `answer` closes it.
+// Returns whether the dialog appeared.
+inline bool with_dialog(const QWidget& root, const std::function<void(QFileDialog&)>& answer)
+{
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        answer(*dialog);
+    });
+    QTimer give_up; // closes dialogs that stay unanswered, so the test fails instead of hanging
+    QObject::connect(&give_up, &QTimer::timeout, [&give_up] {
+        give_up.setInterval(500);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    poll.start();
+    give_up.start(10000);
+    click(control(root, "btnopenfile"));
+    return answered;
 }
 
 // Drops the file at `path` on the window's panel, as a file manager drops it: how a test chooses
